@@ -1,0 +1,160 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/resolution.h"
+
+namespace {
+
+bool ParseLong(const std::string& text, long minimum, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < minimum)
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 10.0)
+        return false;
+    value = v;
+    return true;
+}
+
+// Handles one option that takes a value; false with `error` set.
+bool ParseValueOption(const std::string& name, const std::string& value, LaunchOptions& o,
+                      std::string& error)
+{
+    long number = 0;
+    if (name == "--renderer") {
+        if (value == "glide")
+            o.rendererIndex = 0;
+        else if (value == "opengl")
+            o.rendererIndex = 1;
+        else
+            return error = "--renderer takes glide or opengl, not '" + value + "'", false;
+    } else if (name == "--resolution") {
+        const int index = ResolutionIndexFromText(value);
+        if (index < 0)
+            return error = "--resolution takes 640x480, 800x600 or 1024x768, not '" + value + "'", false;
+        o.resolutionIndex = index;
+    } else if (name == "--data") {
+        o.dataDir = value;
+    } else if (name == "--plugin") {
+        o.pluginFile = value;
+    } else if (name == "--seed") {
+        if (!ParseLong(value, 0, number) || number > 0xFFFFFFFFL)
+            return error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'", false;
+        o.seed = static_cast<unsigned>(number);
+    } else if (name == "--fixed-step") {
+        double seconds = 0;
+        if (!ParseSeconds(value, seconds))
+            return error = "--fixed-step takes seconds above 0 and at most 10, not '" + value + "'", false;
+        o.fixedStep = seconds;
+    } else if (name == "--frames") {
+        if (!ParseLong(value, 1, number))
+            return error = "--frames takes a whole number of at least 1, not '" + value + "'", false;
+        o.frames = number;
+    } else if (name == "--script") {
+        o.scriptFile = value;
+    } else if (name == "--screenshot") {
+        const size_t colon = value.find(':');
+        ScreenshotRequest shot;
+        if (colon == std::string::npos || !ParseLong(value.substr(0, colon), 1, shot.frame) ||
+            colon + 1 >= value.size())
+            return error = "--screenshot takes FRAME:FILE, not '" + value + "'", false;
+        shot.path = value.substr(colon + 1);
+        o.screenshots.push_back(shot);
+    } else {
+        return error = "unknown option '" + name + "' (see --help)", false;
+    }
+    return true;
+}
+
+bool TakesValue(const std::string& name)
+{
+    static const char* const names[] = {"--renderer", "--resolution", "--data", "--plugin", "--seed",
+                                        "--fixed-step", "--frames", "--script", "--screenshot"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int ResolutionIndexFromText(const std::string& text)
+{
+    for (int i = 0; i < kResolutionCount; ++i)
+        if (text == std::to_string(kResolutions[i].width) + "x" + std::to_string(kResolutions[i].height))
+            return i;
+    return -1;
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options, std::string& error)
+{
+    LaunchOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--windowed") {
+            o.windowed = true;
+        } else if (arg == "--no-setup") {
+            o.noSetup = true;
+        } else if (TakesValue(arg)) {
+            if (!hasValue) {
+                if (i + 1 >= argc)
+                    return error = "option " + arg + " needs a value (see --help)", false;
+                value = argv[++i];
+            }
+            if (!ParseValueOption(arg, value, o, error))
+                return false;
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+    }
+    options = o;
+    return true;
+}
+
+const char* CommandLineUsage()
+{
+    return "Usage: vorna [options]\n"
+           "  --renderer glide|opengl   choose the renderer plug-in\n"
+           "  --resolution WxH          640x480, 800x600 or 1024x768\n"
+           "  --windowed                run in a window\n"
+           "  --no-setup                skip the setup window\n"
+           "  --data DIR                folder holding ldata.txt, textures/, sfx/ and Music/\n"
+           "  --plugin FILE             load this renderer plug-in file\n"
+           "  --seed N                  seed of the random generator instead of the clock\n"
+           "  --fixed-step SECONDS      take every frame as this long instead of measuring it\n"
+           "  --frames N                end after frame N\n"
+           "  --script FILE             feed key events from FILE ('FRAME KEY down|up', 'FRAME quit')\n"
+           "  --screenshot N:FILE       after frame N save the picture as PNG (may repeat)\n"
+           "  --help, --version\n";
+}

@@ -1,0 +1,36 @@
+// The command line of vorna.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScreenshotRequest {
+    long frame = 0;
+    std::string path;
+};
+
+struct LaunchOptions {
+    std::optional<int> rendererIndex;    // --renderer glide|opengl
+    std::optional<int> resolutionIndex;  // --resolution WxH
+    bool windowed = false;               // --windowed
+    bool noSetup = false;                // --no-setup
+    std::string dataDir;                 // --data DIR
+    std::string pluginFile;              // --plugin FILE
+    std::optional<unsigned> seed;        // --seed N
+    std::optional<double> fixedStep;     // --fixed-step SECONDS
+    long frames = 0;                     // --frames N (0: no limit)
+    std::string scriptFile;              // --script FILE
+    std::vector<ScreenshotRequest> screenshots;  // --screenshot N:FILE
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv[1..]. False with a one-line `error` naming the bad option.
+bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options, std::string& error);
+
+// The text of --help.
+const char* CommandLineUsage();
+
+// Index of a resolution "WxH" in the resolution table, -1 when not listed.
+int ResolutionIndexFromText(const std::string& text);

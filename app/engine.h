@@ -1,0 +1,48 @@
+// Engine: owns the top-level task list, the frame clock, the camera, the
+// viewport, the polygon renderer and the sound system, and runs one frame at
+// a time. One instance lives for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "kernel/task_list.h"
+
+struct SDL_Window;
+
+class Engine {
+public:
+    Engine() = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Start-up in a fixed order; false at the first step that fails, leaving
+    // what was done in place.
+    bool Init(SDL_Window* window, int resolutionIndex, bool windowed);
+    // Clears, runs the task list, draws the frame rate, swaps and advances
+    // the game clock.
+    void Frame();
+    // Sound off, renderer shut down, key state released.
+    void Shutdown();
+
+    // Unattended runs: a fixed frame duration instead of a measured one, and
+    // a fixed seed instead of the clock.
+    void SetFixedStep(double seconds) { fixedStepSeconds = seconds; }
+    void SetRandomSeed(unsigned seed) { randomSeed = seed; }
+
+    float GameTime() const { return gameTime; }
+    int Fps() const { return fps; }
+    TaskList& Tasks() { return taskList; }
+
+    // Frames per second for a frame of `ms` milliseconds, truncated; a frame
+    // too short to measure keeps the previous rate instead of dividing by 0.
+    static int FrameRate(double ms, int previous);
+
+private:
+    TaskList taskList;
+    float gameTime = 0.0f;
+    int64_t counterFrequency = 0;
+    int fps = 1;
+    double fixedStepSeconds = 0.0;
+    std::optional<unsigned> randomSeed;
+};

@@ -1,0 +1,79 @@
+#include "app/key_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/virtual_keys.h"
+
+namespace {
+
+bool ParseFrame(const std::string& word, long& frame)
+{
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    frame = std::stol(word);
+    return frame >= 1;
+}
+
+bool ParseLine(const std::string& line, std::vector<ScriptEvent>& events)
+{
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    if (words.empty())
+        return true;
+    ScriptEvent event;
+    if (!ParseFrame(words[0], event.frame))
+        return false;
+    if (words.size() == 2 && words[1] == "quit") {
+        event.type = ScriptEvent::QuitEvent;
+    } else if (words.size() == 3 && (words[2] == "down" || words[2] == "up")) {
+        event.virtualKey = VirtualKeyFromName(words[1].c_str());
+        if (event.virtualKey < 0)
+            return false;
+        event.type = words[2] == "down" ? ScriptEvent::KeyDownEvent : ScriptEvent::KeyUpEvent;
+    } else {
+        return false;
+    }
+    events.push_back(event);
+    return true;
+}
+
+}  // namespace
+
+bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error)
+{
+    std::vector<ScriptEvent> parsed;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!ParseLine(line, parsed)) {
+            error = "script line " + std::to_string(number) + " is not 'FRAME KEY down|up' or 'FRAME quit': " + line;
+            return false;
+        }
+    }
+    std::stable_sort(parsed.begin(), parsed.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    events = std::move(parsed);
+    return true;
+}
+
+bool LoadKeyScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read script file '" + path + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!ParseKeyScript(text.str(), events, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}

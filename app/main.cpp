@@ -1,0 +1,172 @@
+// Program entry: command line, setup window, renderer plug-in, main window,
+// Engine, message loop and the ordered shutdown.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/command_line.h"
+#include "app/engine.h"
+#include "app/key_script.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
+#include "app/message_box.h"
+#include "app/renderer_plugin.h"
+#include "app/resolution.h"
+#include "app/setup_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+std::string ExecutableFolder()
+{
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "./";
+    SDL_free(base);
+    return folder;
+}
+
+// The data folder: --data, else data/ beside the executable, else the
+// executable's own folder.
+bool ChooseDataFolder(const LaunchOptions& options, const std::string& exeFolder, fs::path& folder)
+{
+    std::error_code ec;
+    if (!options.dataDir.empty()) {
+        folder = fs::absolute(options.dataDir, ec);
+        return !ec && fs::is_directory(folder, ec);
+    }
+    folder = fs::path(exeFolder) / "data";
+    if (!fs::is_directory(folder, ec))
+        folder = exeFolder;
+    return true;
+}
+
+// A plug-in named without a folder is looked for beside the executable.
+std::string PluginPath(const LaunchOptions& options, int rendererIndex, const std::string& exeFolder)
+{
+    if (!options.pluginFile.empty()) {
+        if (options.pluginFile.find('/') == std::string::npos)
+            return exeFolder + options.pluginFile;
+        std::error_code ec;
+        return fs::absolute(options.pluginFile, ec).string();
+    }
+    const char* file = RendererPluginFileName(rendererIndex);
+    return file ? exeFolder + file : std::string();
+}
+
+bool IsUnattended(const LaunchOptions& options)
+{
+    return options.frames > 0 || !options.scriptFile.empty() || options.fixedStep.has_value();
+}
+
+int RunGame(const LaunchOptions& options, LoopControl& control)
+{
+    const std::string exeFolder = ExecutableFolder();
+    fs::path dataFolder;
+    if (!ChooseDataFolder(options, exeFolder, dataFolder)) {
+        std::fprintf(stderr, "vorna: --data: '%s' is not a folder\n", options.dataDir.c_str());
+        return kExitUsage;
+    }
+    for (ScreenshotRequest& shot : control.screenshots)
+        shot.path = fs::absolute(shot.path).string();
+    std::error_code ec;
+    fs::current_path(dataFolder, ec);
+    if (ec) {
+        std::fprintf(stderr, "vorna: cannot enter data folder %s: %s\n", dataFolder.c_str(), ec.message().c_str());
+        return kExitFailure;
+    }
+
+    StartupSettings settings;
+    if (options.rendererIndex)
+        settings.rendererIndex = *options.rendererIndex;
+    if (options.resolutionIndex)
+        settings.resolutionIndex = *options.resolutionIndex;
+    settings.windowed = options.windowed;
+    if (!options.noSetup && RunSetupDialog(settings) == 0)
+        return kExitOk;
+    if (!IsValidResolutionIndex(settings.resolutionIndex))
+        settings.resolutionIndex = 0;
+
+    std::string error;
+    const std::string pluginPath = PluginPath(options, settings.rendererIndex, exeFolder);
+    if (pluginPath.empty() || !LoadRendererPlugin(pluginPath, error)) {
+        if (!error.empty())
+            std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        ShowFailure("Cannot Load Graphics DLL");
+        return kExitFailure;
+    }
+
+    const Resolution res = kResolutions[settings.resolutionIndex];
+    SDL_Window* window = CreateMainWindow(res.width, res.height, settings.windowed, settings.rendererIndex == 1);
+    if (!window) {
+        std::fprintf(stderr, "vorna: cannot create the main window: %s\n", SDL_GetError());
+        ShowFailure("Cannot Initalize Game Engine!");
+        return kExitFailure;
+    }
+    SetWindowIconFromFile(window, "resources\\icon.bmp");
+    gfx.GFXActivate();  // showing the window activates it
+
+    auto engine = std::make_unique<Engine>();
+    if (options.fixedStep)
+        engine->SetFixedStep(*options.fixedStep);
+    if (options.seed)
+        engine->SetRandomSeed(*options.seed);
+    if (!engine->Init(window, settings.resolutionIndex, settings.windowed)) {
+        ShowFailure("Cannot Initalize Game Engine!");
+        engine.reset();
+        return kExitFailure;
+    }
+
+    const int code = RunMainLoop(*engine, control);
+    engine->Shutdown();
+    UnloadRendererPlugin();
+    engine.reset();
+    SDL_DestroyWindow(window);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    LaunchOptions options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(CommandLineUsage(), stdout);
+        return kExitOk;
+    }
+    if (options.version) {
+        std::printf("vorna %s\n", VORNA_VERSION);
+        return kExitOk;
+    }
+
+    LoopControl control;
+    control.frameLimit = options.frames;
+    control.screenshots = options.screenshots;
+    control.unattended = IsUnattended(options);
+    if (!options.scriptFile.empty() && !LoadKeyScript(options.scriptFile, control.script, error)) {
+        std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    SetMessageBoxesEnabled(!control.unattended);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vorna: cannot start SDL video: %s\n", SDL_GetError());
+        return kExitFailure;
+    }
+    const int code = RunGame(options, control);
+    SDL_Quit();
+    return code;
+}

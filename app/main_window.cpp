@@ -1,0 +1,32 @@
+#include "app/main_window.h"
+
+#include <SDL.h>
+
+#include "plugins/common/data_path.h"
+
+SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
+{
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opengl)
+        flags |= SDL_WINDOW_OPENGL;
+    if (!windowed)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (opengl) {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
+    const int position = windowed ? SDL_WINDOWPOS_CENTERED : 0;
+    return SDL_CreateWindow("Vorna", position, position, width, height, flags);
+}
+
+void SetWindowIconFromFile(SDL_Window* window, const char* path)
+{
+    if (!window)
+        return;
+    SDL_Surface* icon = SDL_LoadBMP(NativeDataPath(path).c_str());
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}

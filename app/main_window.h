@@ -1,0 +1,12 @@
+// The game's main window.
+#pragma once
+
+struct SDL_Window;
+
+// A window titled "Vorna" whose drawable area is width x height, or desktop
+// full screen when not windowed. `opengl` makes it usable for an OpenGL
+// context. Null on failure (SDL_GetError says why).
+SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl);
+
+// Sets the window icon from a BMP file, when present.
+void SetWindowIconFromFile(SDL_Window* window, const char* path);

@@ -1,0 +1,70 @@
+#include "app/renderer_plugin.h"
+
+#include <SDL.h>
+
+RendererFunctions gfx;
+
+namespace {
+
+void* pluginHandle = nullptr;
+
+struct Binding {
+    const char* name;
+    void** slot;
+};
+
+}  // namespace
+
+const char* RendererPluginFileName(int rendererIndex)
+{
+#ifdef _WIN32
+    static const char* const files[] = {"vorna3dfx.dll", "vornaogl.dll"};
+#else
+    static const char* const files[] = {"vorna3dfx.so", "vornaogl.so"};
+#endif
+    return rendererIndex == 0 || rendererIndex == 1 ? files[rendererIndex] : nullptr;
+}
+
+bool LoadRendererPlugin(const std::string& path, std::string& error)
+{
+    void* handle = SDL_LoadObject(path.c_str());
+    if (!handle) {
+        error = SDL_GetError();
+        return false;
+    }
+
+    RendererFunctions table;
+    const Binding bindings[] = {
+#define VORNA_GFX_BINDING(name, result, params, args) {#name, reinterpret_cast<void**>(&table.name)},
+        VORNA_GFX_FUNCTIONS(VORNA_GFX_BINDING)
+#undef VORNA_GFX_BINDING
+    };
+
+    std::string missing;
+    for (const Binding& b : bindings) {
+        *b.slot = SDL_LoadFunction(handle, b.name);
+        if (!*b.slot)
+            missing += missing.empty() ? b.name : std::string(", ") + b.name;
+    }
+    if (!missing.empty()) {
+        error = path + " lacks " + missing;
+        SDL_UnloadObject(handle);
+        return false;
+    }
+    SDL_ClearError();
+    table.GFXSaveScreenshot =
+        reinterpret_cast<GfxSaveScreenshotFn>(SDL_LoadFunction(handle, VORNA_GFX_SCREENSHOT_NAME));
+    SDL_ClearError();
+
+    pluginHandle = handle;
+    gfx = table;
+    return true;
+}
+
+void UnloadRendererPlugin()
+{
+    if (pluginHandle)
+        SDL_UnloadObject(pluginHandle);
+    pluginHandle = nullptr;
+    gfx = RendererFunctions{};
+}

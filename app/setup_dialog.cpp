@@ -1,0 +1,7 @@
+#include "app/setup_dialog.h"
+
+int RunSetupDialog(StartupSettings& settings)
+{
+    (void)settings;
+    return -1;
+}

@@ -1,0 +1,34 @@
+# A renderer plug-in: a shared library named without the "lib" prefix that
+# exports nothing but the entry points marked VORNA_EXPORT.
+function(vorna_add_plugin target)
+  add_library(${target} MODULE ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
+  target_compile_definitions(${target} PRIVATE VORNA_BUILDING_PLUGIN)
+  target_link_libraries(${target} PRIVATE vorna_plugin_common)
+endfunction()
+
+# Adds every .cpp file of the calling folder (except those named) to a target.
+function(vorna_glob_sources target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  target_sources(${target} PRIVATE ${sources})
+endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt.
+function(vorna_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    get_filename_component(dir ${child} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()

@@ -1,0 +1,125 @@
+#include "plugins/common/mip_file.h"
+
+#include <cstring>
+
+#include "plugins/common/data_path.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 16;
+constexpr int kMaxLevels = 16;
+
+int16_t ReadInt16(const uint8_t* p)
+{
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
+
+int32_t ReadInt32(const uint8_t* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+void PutInt16(std::vector<uint8_t>& out, int value)
+{
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+
+void PutInt32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>((value >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+int MipLevelSide(int side, int level)
+{
+    int s = side >> level;
+    return s < 1 ? 1 : s;
+}
+
+size_t MipLevelOffset(int width, int height, int level)
+{
+    size_t offset = 0;
+    for (int i = 0; i < level; ++i)
+        offset += static_cast<size_t>(MipLevelSide(width, i)) * MipLevelSide(height, i);
+    return offset;
+}
+
+size_t MipTexelCount(int width, int height, int levels)
+{
+    return MipLevelOffset(width, height, levels);
+}
+
+bool ParseMip(const uint8_t* data, size_t size, MipImage& out)
+{
+    if (!data || size < kHeaderSize)
+        return false;
+    if (std::memcmp(data, "MIP\0", 4) != 0)
+        return false;
+    const int levels = ReadInt16(data + 4);
+    const int width = ReadInt16(data + 6);
+    const int height = ReadInt16(data + 8);
+    const int32_t bytes = ReadInt32(data + 12);
+    if (levels < 1 || levels > kMaxLevels || width < 1 || height < 1 || bytes < 0)
+        return false;
+    const size_t needed = 2 * MipTexelCount(width, height, levels);
+    if (static_cast<size_t>(bytes) < needed || size - kHeaderSize < static_cast<size_t>(bytes))
+        return false;
+
+    MipImage image;
+    image.levels = levels;
+    image.width = width;
+    image.height = height;
+    image.texels.resize(static_cast<size_t>(bytes) / 2);
+    const uint8_t* p = data + kHeaderSize;
+    for (size_t i = 0; i < image.texels.size(); ++i)
+        image.texels[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    out = std::move(image);
+    return true;
+}
+
+bool ReadMipFile(const char* path, MipImage& out)
+{
+    std::FILE* file = OpenDataFile(path, "rb");
+    if (!file)
+        return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    return !readError && ParseMip(bytes.data(), bytes.size(), out);
+}
+
+std::vector<uint8_t> EncodeMip(const MipImage& image)
+{
+    std::vector<uint8_t> out(kHeaderSize + image.texels.size() * 2);
+    out.clear();
+    for (char c : {'M', 'I', 'P', '\0'})
+        out.push_back(static_cast<uint8_t>(c));
+    PutInt16(out, image.levels);
+    PutInt16(out, image.width);
+    PutInt16(out, image.height);
+    PutInt16(out, 0);
+    PutInt32(out, static_cast<uint32_t>(image.texels.size() * 2));
+    for (uint16_t t : image.texels)
+        PutInt16(out, t);
+    return out;
+}
+
+bool WriteMipFile(const char* path, const MipImage& image)
+{
+    if (image.texels.size() != MipTexelCount(image.width, image.height, image.levels))
+        return false;
+    const std::vector<uint8_t> bytes = EncodeMip(image);
+    std::FILE* file = OpenDataFile(path, "wb");
+    if (!file)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
