@@ -37,7 +37,8 @@ float CapDistance(float polar)
 Rgb PlayerSurface(float u, float polar)
 {
     const Rgb segments[3] = {Hex(0x1E5FE6), Hex(0xF6F6F2), Hex(0xFF8A1C)};
-    const float t = u * 3.0f;
+    // Half a segment turned, so the texture's edges fall inside a segment.
+    const float t = u * 3.0f + 0.5f;
     const float f = t - std::floor(t);
     const int i = static_cast<int>(std::floor(t)) % 3;
     const float aa = EdgeWidthU(polar) * 3.0f;

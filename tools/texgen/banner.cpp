@@ -37,7 +37,7 @@ Rgb ShadedBall(float x, float y, float spin)
     const float longitude = std::atan2(Dot(n, e2), Dot(n, e1)) + spin;
     const Rgb surface = BallSurface(BallLook::Player, longitude / kPi, polar);
 
-    const Vec3 light = Normalised({-0.55f, 0.65f, 0.75f});
+    const Vec3 light = Normalised({-0.45f, 0.55f, 0.85f});
     const Vec3 half = Normalised({light.x, light.y, light.z + 1.0f});
     const float diffuse = std::max(0.0f, Dot(n, light));
     const float specular = std::pow(std::max(0.0f, Dot(n, half)), 60.0f);
@@ -87,13 +87,13 @@ Rgb BannerSky(const TileFbm& clouds, const TileFbm& detail, float x, float y)
     Rgb sky = Gradient({{0.0f, Hex(0x9CCCF4)}, {0.55f, Hex(0x4C8EE0)}, {1.0f, Hex(0x1E4CB0)}}, t);
     auto density = [&](float px, float py) {
         const float n = clouds.At(px / kWidth, py / (kWidth * 0.5f)) + 0.35f * detail.At(px / kWidth, py / (kWidth * 0.5f));
-        return Smoothstep(0.02f, 0.30f, n - 0.25f * t);
+        return Smoothstep(-0.04f, 0.24f, n - 0.3f * t + 0.05f);
     };
     const float d = density(x, y);
     // Light from above: denser cloud just above a point shades it.
     const float above = density(x - 3.0f, y + 5.0f);
-    const Rgb cloud = Mix(Hex(0xFFFFFF), Hex(0xA8B8D4), Clamp01(0.3f + 1.4f * (above - d) + 0.4f * d));
-    return Mix(sky, cloud, d * 0.95f);
+    const Rgb cloud = Mix(Hex(0xFFFFFF), Hex(0xB4C2DC), Clamp01(1.4f * (above - d) + 0.15f * d));
+    return Mix(sky, cloud, d);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ Image MakeBanner()
 
     // The title: five letters from the game's own letter shapes, scaled up.
     const char* title = "VORNA";
-    constexpr float kScale = 4.6f;  // pixels per glyph unit
+    constexpr float kScale = 4.1f;  // pixels per glyph unit
     constexpr float kStroke = 1.6f;
     constexpr float kAdvance = (kGlyphWidth + 5.5f) * kScale;
     const float left = (kWidth - (4.0f * kAdvance + kGlyphWidth * kScale)) * 0.5f;
@@ -131,7 +131,7 @@ Image MakeBanner()
         return d;
     };
     const Point ballCentre{left + kAdvance + kGlyphWidth * kScale * 0.5f, bottom + kGlyphHeight * kScale * 0.5f};
-    const float ballRadius = 45.0f;
+    const float ballRadius = 41.0f;
 
     for (int py = 0; py < kHeight; ++py)
         for (int px = 0; px < kWidth; ++px) {
@@ -155,7 +155,7 @@ Image MakeBanner()
             image.At(px, py) = c;
         }
     FillRing(image, ballCentre, ballRadius + 1.2f, 3.0f, Hex(0x3C0408));
-    PaintBall(image, ballCentre, ballRadius, 0.5f, 3, false);
+    PaintBall(image, ballCentre, ballRadius, 1.7f, 3, false);
     return image;
 }
 
@@ -166,6 +166,6 @@ Image MakeIcon()
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             image.AlphaAt(x, y) = 0.0f;
-    PaintBall(image, {16.0f, 16.0f}, 15.2f, 0.5f, 4, true);
+    PaintBall(image, {16.0f, 16.0f}, 15.2f, 1.7f, 4, true);
     return image;
 }

@@ -137,7 +137,9 @@ Image MakeChecker()
     image.Fill([&](float x, float y) {
         const int ix = static_cast<int>(x);
         const int iy = static_cast<int>(y);
-        const bool light = ((ix / kSquare) + (iy / kSquare)) % 2 == 0;
+        // Shifted by half a square, so that the texture's edges run through
+        // the middle of squares rather than along their borders.
+        const bool light = (((ix + kSquare / 2) / kSquare) + ((iy + kSquare / 2) / kSquare)) % 2 == 0;
         Rgb c = light ? white : black;
         // Threads of the cloth: alternate texels a little lighter and darker.
         const float thread = ((ix + iy) % 2 == 0) ? 1.03f : 0.97f;
