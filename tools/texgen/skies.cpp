@@ -221,8 +221,8 @@ Mood Storm()
             sky = Mix(sky, cloud, 0.92f * haze);
             // Ragged low scud drifting under the deck.
             const CloudPoint q{p.x * 1.7f, p.y * 1.7f, p.distance * 1.7f};
-            const float m = LayerNoise(*scud, *coarse, q, 3.0f, 7.0f);
-            sky = Mix(sky, Hex(0x1E1E26), 0.7f * Smoothstep(0.18f, 0.45f, m) * (1.0f - Smoothstep(3.0f, 12.0f, q.distance)));
+            const float m = LayerNoise(*scud, *coarse, q, 3.0f, 3.0f);
+            sky = Mix(sky, Hex(0x24242E), 0.55f * Smoothstep(0.2f, 0.5f, m) * (1.0f - Smoothstep(3.0f, 12.0f, q.distance)));
         }
         // Light glowing through the clouds low over one side.
         sky = Screen(sky, Hex(0xC8BEE6) * (0.35f * std::exp(-a / 0.30f)));
