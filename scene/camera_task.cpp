@@ -2,15 +2,11 @@
 
 #include <cmath>
 
+#include "frontend/input_task.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
 #include "scene/vector.h"
 #include "scene/viewport.h"
-
-#if __has_include("frontend/input_task.h")
-#include "frontend/input_task.h"
-#define VORNA_CAMERA_HAS_INPUT_TASK 1
-#endif
 
 namespace {
 
@@ -23,11 +19,11 @@ enum CameraMode { AttractMode, InGameMode, HoldMode };
 
 CameraMode ModeNow()
 {
-#ifdef VORNA_CAMERA_HAS_INPUT_TASK
+    // Without an input task the front end is taken to be in its start mode,
+    // the main menu.
     const InputTask* input = ObjectRegistry::Get<InputTask>(InputTaskSlot);
-    if (!input)
-        return HoldMode;
-    switch (input->mode()) {
+    const FrontEndMode mode = input ? input->mode() : MenuStartGame;
+    switch (mode) {
     case MenuStartGame:
     case MenuCredits:
     case MenuQuit:
@@ -43,9 +39,6 @@ CameraMode ModeNow()
     default:
         return HoldMode;
     }
-#else
-    return AttractMode;
-#endif
 }
 
 }  // namespace
