@@ -6,7 +6,6 @@
 #include "app/quit_request.h"
 #include "app/virtual_keys.h"
 #include "audio/sound_system.h"
-#include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 
@@ -75,8 +74,7 @@ void MainMenuContinue(const Input& in)
     in.Go(Vk::Down, MenuSetup);
     in.Go(Vk::Up, MenuStartGame);
     if (KeyPressed(Vk::Enter)) {
-        if (GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot))
-            world->ContinueLastGame();
+        // TODO: ask the game world to resume at the last game's level.
         in.task.SetMode(InGame);
         in.Click();
     }
