@@ -11,6 +11,10 @@
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
 #include "frontend/scene_group.h"
+#include "frontend/credits_task.h"
+#include "frontend/input_task.h"
+#include "frontend/menu_task.h"
+#include "frontend/text.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 #include "scene/screen_rect.h"
@@ -56,6 +60,12 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     // 10. Texture catalogue.
 
     // 11-18. The top-level tasks and their registry slots.
+    // 12. Input task: the front end's mode, first of all tasks.
+    InputTask* input = new InputTask;
+    ObjectRegistry::Set(InputTaskSlot, input);
+    input->SetPriority(100);
+    taskList.Insert(input);
+
     const unsigned seed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
     std::srand(seed);
 
@@ -87,6 +97,13 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
             delete sceneGroup;
         }
     }
+    // 17-18. Menu and credits, drawn over everything else.
+    MenuTask* menu = new MenuTask;
+    menu->SetPriority(500);
+    taskList.Insert(menu);
+    CreditsTask* credits = new CreditsTask;
+    credits->SetPriority(501);
+    taskList.Insert(credits);
 
     // 19. Start-up music.
 
@@ -101,7 +118,7 @@ void Engine::Frame()
     taskList.Run(gameTime);
     char text[32];
     std::snprintf(text, sizeof text, "FPS: %i", fps);
-    (void)text;
+    DrawString(text, 0.0f, 0.0f, 0.5f, 255.0f, 255.0f, 255.0f);
     gfx.GFXSwapBuffer();
     const Uint64 end = SDL_GetPerformanceCounter();
 

@@ -32,6 +32,9 @@ class InputTask : public Task {
 public:
     // Ends the program (the menu's "Quit"); the default asks the main loop to stop.
     using QuitFunction = void (*)();
+    // Plays the click of a transition or a setting change; the default plays
+    // effect 0 of the sound system in registry slot SoundSystemSlot.
+    using ClickFunction = void (*)();
 
     // Mode MenuStartGame; update on, draw off.
     InputTask();
@@ -45,8 +48,10 @@ public:
     void Update(float now) override;
 
     void SetQuitFunction(QuitFunction function) { quit = function; }
+    void SetClickFunction(ClickFunction function) { click = function; }
 
 private:
     FrontEndMode currentMode = MenuStartGame;
     QuitFunction quit;
+    ClickFunction click;
 };
