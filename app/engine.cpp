@@ -39,6 +39,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     gameTime = 0.0f;
 
     // 6-7. Sound (its failure only makes the game silent).
+    sound.Init(window);
+    ObjectRegistry::Set(SoundSystemSlot, &sound);
 
     // 8-9. Renderer.
     if (!gfx.GFXInitialize())
@@ -53,6 +55,7 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     std::srand(seed);
 
     // 19. Start-up music.
+    sound.PlayMusic(4);
 
     fps = 1;
     return true;
@@ -78,6 +81,7 @@ void Engine::Frame()
 
 void Engine::Shutdown()
 {
+    sound.Shutdown();
     gfx.GFXShutdown();
     RemoveKeyboardHook();
 }

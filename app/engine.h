@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "audio/sound_system.h"
 #include "kernel/task_list.h"
 
 struct SDL_Window;
@@ -40,6 +41,7 @@ public:
 
 private:
     TaskList taskList;
+    SoundSystem sound;
     float gameTime = 0.0f;
     int64_t counterFrequency = 0;
     int fps = 1;
