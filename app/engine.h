@@ -8,6 +8,9 @@
 
 #include "audio/sound_system.h"
 #include "kernel/task_list.h"
+#include "scene/camera.h"
+#include "scene/polygon_renderer.h"
+#include "scene/viewport.h"
 
 struct SDL_Window;
 
@@ -41,6 +44,9 @@ public:
 
 private:
     TaskList taskList;
+    PolygonRenderer polygonRenderer;
+    Viewport viewport;
+    Camera camera;
     SoundSystem sound;
     float gameTime = 0.0f;
     int64_t counterFrequency = 0;
