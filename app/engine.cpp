@@ -50,6 +50,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     gameTime = 0.0f;
 
     // 6-7. Sound (its failure only makes the game silent).
+    sound.Init(window);
+    ObjectRegistry::Set(SoundSystemSlot, &sound);
 
     // 8-9. Renderer.
     if (!gfx.GFXInitialize())
@@ -106,6 +108,7 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     taskList.Insert(credits);
 
     // 19. Start-up music.
+    sound.PlayMusic(4);
 
     fps = 1;
     return true;
@@ -131,6 +134,7 @@ void Engine::Frame()
 
 void Engine::Shutdown()
 {
+    sound.Shutdown();
     gfx.GFXShutdown();
     RemoveKeyboardHook();
 }
