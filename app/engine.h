@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "kernel/task_list.h"
+#include "scene/camera.h"
+#include "scene/polygon_renderer.h"
+#include "scene/viewport.h"
 
 struct SDL_Window;
 
@@ -40,6 +43,9 @@ public:
 
 private:
     TaskList taskList;
+    PolygonRenderer polygonRenderer;
+    Viewport viewport;
+    Camera camera;
     float gameTime = 0.0f;
     int64_t counterFrequency = 0;
     int fps = 1;
