@@ -9,6 +9,7 @@
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
+#include "app/texture_catalogue.h"
 #include "kernel/object_registry.h"
 
 int Engine::FrameRate(double ms, int previous)
@@ -47,6 +48,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
         return false;
 
     // 10. Texture catalogue.
+    if (!LoadTextureCatalogue())
+        return false;
 
     // 11-18. The top-level tasks and their registry slots.
     const unsigned seed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
