@@ -5,15 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
+#include "frontend/scene_group.h"
 #include "frontend/credits_task.h"
 #include "frontend/input_task.h"
 #include "frontend/menu_task.h"
 #include "frontend/text.h"
 #include "kernel/object_registry.h"
+#include "scene/camera_task.h"
+#include "scene/screen_rect.h"
 
 int Engine::FrameRate(double ms, int previous)
 {
@@ -29,8 +33,11 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     // renderer looks through the camera and viewport.
     if (IsValidResolutionIndex(resolutionIndex)) {
         const Resolution res = kResolutions[resolutionIndex];
-        (void)res;
+        viewport.Setup(static_cast<float>(res.width), static_cast<float>(res.height), 85.0f);
+        SetScreenRect(0.0f, 0.0f, static_cast<float>(res.width - 1), static_cast<float>(res.height - 1));
     }
+    polygonRenderer.SetCamera(&camera);
+    polygonRenderer.SetViewport(&viewport);
 
     // 3. Key state.
     if (!InstallKeyboardHook())
@@ -43,6 +50,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     gameTime = 0.0f;
 
     // 6-7. Sound (its failure only makes the game silent).
+    sound.Init(window);
+    ObjectRegistry::Set(SoundSystemSlot, &sound);
 
     // 8-9. Renderer.
     if (!gfx.GFXInitialize())
@@ -62,6 +71,34 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     const unsigned seed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
     std::srand(seed);
 
+    // 11. The polygon renderer.
+    ObjectRegistry::Set(PolygonRendererSlot, &polygonRenderer);
+
+    // 14. Camera task; the camera and viewport it moves.
+    if (CameraTask* cameraTask = new (std::nothrow) CameraTask) {
+        ObjectRegistry::Set(CameraSlot, &camera);
+        ObjectRegistry::Set(ViewportSlot, &viewport);
+        ObjectRegistry::Set(CameraTaskSlot, cameraTask);
+        cameraTask->SetPriority(102);
+        if (!taskList.Insert(cameraTask)) {
+            ObjectRegistry::Set(CameraTaskSlot, nullptr);
+            delete cameraTask;
+        }
+    }
+
+    // 15. Scene group with a random environment: the sky set takes the
+    // first number drawn, the ground type the second.
+    if (SceneGroup* sceneGroup = new (std::nothrow) SceneGroup) {
+        ObjectRegistry::Set(SceneGroupSlot, sceneGroup);
+        sceneGroup->SetPriority(200);
+        const int sky = std::rand() % 4;
+        const int ground = std::rand() % 4;
+        sceneGroup->SelectEnvironment(ground, sky);
+        if (!taskList.Insert(sceneGroup)) {
+            ObjectRegistry::Set(SceneGroupSlot, nullptr);
+            delete sceneGroup;
+        }
+    }
     // 17-18. Menu and credits, drawn over everything else.
     MenuTask* menu = new MenuTask;
     menu->SetPriority(500);
@@ -71,6 +108,7 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     taskList.Insert(credits);
 
     // 19. Start-up music.
+    sound.PlayMusic(4);
 
     fps = 1;
     return true;
@@ -96,6 +134,7 @@ void Engine::Frame()
 
 void Engine::Shutdown()
 {
+    sound.Shutdown();
     gfx.GFXShutdown();
     RemoveKeyboardHook();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "audio/sound_system.h"
 #include "kernel/task_list.h"
 #include "scene/camera.h"
 #include "scene/polygon_renderer.h"
@@ -46,6 +47,7 @@ private:
     PolygonRenderer polygonRenderer;
     Viewport viewport;
     Camera camera;
+    SoundSystem sound;
     float gameTime = 0.0f;
     int64_t counterFrequency = 0;
     int fps = 1;
