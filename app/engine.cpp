@@ -62,17 +62,21 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     // 10. Texture catalogue.
 
     // 11-18. The top-level tasks and their registry slots.
-    // 12. Input task: the front end's mode, first of all tasks.
-    InputTask* input = new InputTask;
-    ObjectRegistry::Set(InputTaskSlot, input);
-    input->SetPriority(100);
-    taskList.Insert(input);
-
     const unsigned seed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
     std::srand(seed);
 
     // 11. The polygon renderer.
     ObjectRegistry::Set(PolygonRendererSlot, &polygonRenderer);
+
+    // 12. Input task: the front end's mode, first of all tasks.
+    if (InputTask* input = new (std::nothrow) InputTask) {
+        ObjectRegistry::Set(InputTaskSlot, input);
+        input->SetPriority(100);
+        if (!taskList.Insert(input)) {
+            ObjectRegistry::Set(InputTaskSlot, nullptr);
+            delete input;
+        }
+    }
 
     // 14. Camera task; the camera and viewport it moves.
     if (CameraTask* cameraTask = new (std::nothrow) CameraTask) {
@@ -99,13 +103,18 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
             delete sceneGroup;
         }
     }
+
     // 17-18. Menu and credits, drawn over everything else.
-    MenuTask* menu = new MenuTask;
-    menu->SetPriority(500);
-    taskList.Insert(menu);
-    CreditsTask* credits = new CreditsTask;
-    credits->SetPriority(501);
-    taskList.Insert(credits);
+    if (MenuTask* menu = new (std::nothrow) MenuTask) {
+        menu->SetPriority(500);
+        if (!taskList.Insert(menu))
+            delete menu;
+    }
+    if (CreditsTask* credits = new (std::nothrow) CreditsTask) {
+        credits->SetPriority(501);
+        if (!taskList.Insert(credits))
+            delete credits;
+    }
 
     // 19. Start-up music.
     sound.PlayMusic(4);
