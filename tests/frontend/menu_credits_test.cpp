@@ -200,7 +200,8 @@ TEST_F(FrontEndScreens, MenuShowsAModeChangedEarlierInTheFrame)
     input.SetMode(MenuQuit);
     renderer.calls.clear();
     menu.Draw();
-    const DrawnText* marker = FindText(DrawnTexts(renderer.calls), ">");
+    const std::vector<DrawnText> drawn = DrawnTexts(renderer.calls);
+    const DrawnText* marker = FindText(drawn, ">");
     ASSERT_NE(marker, nullptr);
     EXPECT_FLOAT_EQ(marker->y, cy - 120);
 }
