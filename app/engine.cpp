@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
-#include "frontend/scene_group.h"
 #include "frontend/credits_task.h"
 #include "frontend/input_task.h"
 #include "frontend/menu_task.h"
+#include "frontend/scene_group.h"
 #include "frontend/text.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
@@ -25,6 +24,12 @@ int Engine::FrameRate(double ms, int previous)
         return previous;
     const double rate = 1000.0 / ms;
     return rate >= 1e6 ? 1000000 : static_cast<int>(rate);
+}
+
+void Engine::AddTask(Task* task, int priority)
+{
+    task->SetPriority(priority);
+    taskList.Insert(task);
 }
 
 bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
@@ -61,60 +66,38 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
 
     // 10. Texture catalogue.
 
-    // 11-18. The top-level tasks and their registry slots.
-    const unsigned seed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
-    std::srand(seed);
-
     // 11. The polygon renderer.
     ObjectRegistry::Set(PolygonRendererSlot, &polygonRenderer);
 
     // 12. Input task: the front end's mode, first of all tasks.
-    if (InputTask* input = new (std::nothrow) InputTask) {
-        ObjectRegistry::Set(InputTaskSlot, input);
-        input->SetPriority(100);
-        if (!taskList.Insert(input)) {
-            ObjectRegistry::Set(InputTaskSlot, nullptr);
-            delete input;
-        }
-    }
+    InputTask* input = new InputTask;
+    ObjectRegistry::Set(InputTaskSlot, input);
+    AddTask(input, 100);
+
+    // 13. Game world.
 
     // 14. Camera task; the camera and viewport it moves.
-    if (CameraTask* cameraTask = new (std::nothrow) CameraTask) {
-        ObjectRegistry::Set(CameraSlot, &camera);
-        ObjectRegistry::Set(ViewportSlot, &viewport);
-        ObjectRegistry::Set(CameraTaskSlot, cameraTask);
-        cameraTask->SetPriority(102);
-        if (!taskList.Insert(cameraTask)) {
-            ObjectRegistry::Set(CameraTaskSlot, nullptr);
-            delete cameraTask;
-        }
-    }
+    CameraTask* cameraTask = new CameraTask;
+    ObjectRegistry::Set(CameraSlot, &camera);
+    ObjectRegistry::Set(ViewportSlot, &viewport);
+    ObjectRegistry::Set(CameraTaskSlot, cameraTask);
+    AddTask(cameraTask, 102);
 
     // 15. Scene group with a random environment: the sky set takes the
     // first number drawn, the ground type the second.
-    if (SceneGroup* sceneGroup = new (std::nothrow) SceneGroup) {
-        ObjectRegistry::Set(SceneGroupSlot, sceneGroup);
-        sceneGroup->SetPriority(200);
-        const int sky = std::rand() % 4;
-        const int ground = std::rand() % 4;
-        sceneGroup->SelectEnvironment(ground, sky);
-        if (!taskList.Insert(sceneGroup)) {
-            ObjectRegistry::Set(SceneGroupSlot, nullptr);
-            delete sceneGroup;
-        }
-    }
+    SceneGroup* sceneGroup = new SceneGroup;
+    ObjectRegistry::Set(SceneGroupSlot, sceneGroup);
+    std::srand(randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr)));
+    const int sky = std::rand() % 4;
+    const int ground = std::rand() % 4;
+    sceneGroup->SelectEnvironment(ground, sky);
+    AddTask(sceneGroup, 200);
+
+    // 16. Heads-up display.
 
     // 17-18. Menu and credits, drawn over everything else.
-    if (MenuTask* menu = new (std::nothrow) MenuTask) {
-        menu->SetPriority(500);
-        if (!taskList.Insert(menu))
-            delete menu;
-    }
-    if (CreditsTask* credits = new (std::nothrow) CreditsTask) {
-        credits->SetPriority(501);
-        if (!taskList.Insert(credits))
-            delete credits;
-    }
+    AddTask(new MenuTask, 500);
+    AddTask(new CreditsTask, 501);
 
     // 19. Start-up music.
     sound.PlayMusic(4);

@@ -43,6 +43,9 @@ public:
     static int FrameRate(double ms, int previous);
 
 private:
+    // Inserts a top-level task with its priority.
+    void AddTask(Task* task, int priority);
+
     TaskList taskList;
     PolygonRenderer polygonRenderer;
     Viewport viewport;
