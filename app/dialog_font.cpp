@@ -54,7 +54,7 @@ constexpr GlyphArt kGlyphArt[] = {
     {'S', ".###.|#...#|#....|.###.|....#|#...#|.###.|.....|....."},
     {'T', "#####|..#..|..#..|..#..|..#..|..#..|..#..|.....|....."},
     {'U', "#...#|#...#|#...#|#...#|#...#|#...#|.###.|.....|....."},
-    {'V', "#...#|#...#|#...#|#...#|#...#|.#.#.|..#..|.....|....."},
+    {'V', "#...#|#...#|#...#|.#.#.|.#.#.|..#..|..#..|.....|....."},
     {'W', "#...#|#...#|#...#|#.#.#|#.#.#|#.#.#|.#.#.|.....|....."},
     {'X', "#...#|#...#|.#.#.|..#..|.#.#.|#...#|#...#|.....|....."},
     {'Y', "#...#|#...#|.#.#.|..#..|..#..|..#..|..#..|.....|....."},
@@ -91,7 +91,7 @@ constexpr size_t kGlyphCount = sizeof kGlyphArt / sizeof kGlyphArt[0];
 
 constexpr DialogGlyph ParseGlyph(const GlyphArt& art)
 {
-    DialogGlyph glyph{art.character, {}};
+    DialogGlyph glyph{art.character, {}, 0, 0};
     const char* p = art.rows;
     for (int row = 0; row < kGlyphHeight; ++row) {
         uint8_t bits = 0;
@@ -102,6 +102,21 @@ constexpr DialogGlyph ParseGlyph(const GlyphArt& art)
         if (*p == '|')
             ++p;
     }
+    uint8_t ink = 0;
+    for (uint8_t bits : glyph.rows)
+        ink = static_cast<uint8_t>(ink | bits);
+    if (ink == 0) {
+        glyph.width = kSpaceWidth;
+        return glyph;
+    }
+    int first = 0;
+    while (!(ink & (1u << (kGlyphWidth - 1 - first))))
+        ++first;
+    int last = kGlyphWidth - 1;
+    while (!(ink & (1u << (kGlyphWidth - 1 - last))))
+        --last;
+    glyph.left = first;
+    glyph.width = last - first + 1;
     return glyph;
 }
 
@@ -128,6 +143,8 @@ constexpr const DialogGlyph& GlyphOf(char c)
 
 static_assert(GlyphOf('A').rows[3] == 0x1F, "the bar of the A");
 static_assert(GlyphOf('g').rows[8] != 0, "descenders are drawn");
+static_assert(GlyphOf('!').left == 2 && GlyphOf('!').width == 1, "narrow glyphs are set narrow");
+static_assert(GlyphOf('M').width == kGlyphWidth, "wide glyphs keep every column");
 
 }  // namespace
 
@@ -143,9 +160,17 @@ bool GlyphPixel(const DialogGlyph& glyph, int column, int row)
     return (glyph.rows[row] >> (kGlyphWidth - 1 - column)) & 1u;
 }
 
+int GlyphAdvance(const DialogGlyph& glyph)
+{
+    return glyph.width + kGlyphSpacing;
+}
+
 int DialogTextWidth(std::string_view text, int scale)
 {
     if (text.empty())
         return 0;
-    return (static_cast<int>(text.size()) * kGlyphAdvance - (kGlyphAdvance - kGlyphWidth)) * scale;
+    int width = 0;
+    for (char c : text)
+        width += GlyphAdvance(FindDialogGlyph(c));
+    return (width - kGlyphSpacing) * scale;
 }

@@ -69,17 +69,17 @@ public:
         Edge({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kLight, kShadow);
     }
 
-    // The dotted focus rectangle.
+    // The dotted focus rectangle (single pixels as 1 x 1 fills, which every
+    // surface format takes).
     void FocusFrame(const DialogRect& r)
     {
-        Use(kDark);
         for (int x = r.x; x < r.x + r.w; x += 2) {
-            SDL_RenderDrawPoint(renderer, x, r.y);
-            SDL_RenderDrawPoint(renderer, x, r.y + r.h - 1);
+            Fill({x, r.y, 1, 1}, kDark);
+            Fill({x, r.y + r.h - 1, 1, 1}, kDark);
         }
         for (int y = r.y; y < r.y + r.h; y += 2) {
-            SDL_RenderDrawPoint(renderer, r.x, y);
-            SDL_RenderDrawPoint(renderer, r.x + r.w - 1, y);
+            Fill({r.x, y, 1, 1}, kDark);
+            Fill({r.x + r.w - 1, y, 1, 1}, kDark);
         }
     }
 
@@ -90,12 +90,12 @@ public:
         for (char ch : text) {
             const DialogGlyph& glyph = FindDialogGlyph(ch);
             for (int row = 0; row < kGlyphHeight; ++row)
-                for (int column = 0; column < kGlyphWidth; ++column)
-                    if (GlyphPixel(glyph, column, row)) {
+                for (int column = 0; column < glyph.width; ++column)
+                    if (GlyphPixel(glyph, glyph.left + column, row)) {
                         const SDL_Rect dot{x + column * scale, y + row * scale, scale, scale};
                         SDL_RenderFillRect(renderer, &dot);
                     }
-            x += kGlyphAdvance * scale;
+            x += GlyphAdvance(glyph) * scale;
         }
     }
 
