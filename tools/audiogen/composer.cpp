@@ -300,14 +300,21 @@ private:
         return best;
     }
 
+    // Voices that keep their pitch from one chord to the next hold on; the
+    // first chord of a section strikes every voice, so that whatever section
+    // comes before (also across the song's loop) the right notes sound.
     void WritePads(const std::vector<ChordSpan>& spans, int base) {
         const Chord* last = nullptr;
         for (const ChordSpan& span : spans) {
             if (last && *last == span.chord) continue;
+            const bool first = last == nullptr;
             last = &span.chord;
+            const std::vector<int> previous = voicing_;
             voicing_ = Voice(span.chord, voicing_);
-            for (size_t i = 0; i < voicing_.size() && i < 3; ++i)
+            for (size_t i = 0; i < voicing_.size() && i < 3; ++i) {
+                if (!first && previous.size() == voicing_.size() && previous[i] == voicing_[i]) continue;
                 PutNote(base + span.start, kPad1 + static_cast<int>(i), voicing_[i], song_.band.pad, song_.band.padVolume);
+            }
         }
     }
 
