@@ -75,6 +75,10 @@ public:
     Arranger(const Song& song, std::map<Timbre, xm::Instrument>& cache) : song_(song), cache_(cache) {}
 
     bool Run(xm::Module& out) {
+        if (song_.sections.empty()) {
+            std::fprintf(stderr, "audiogen: %s has no sections\n", song_.title.c_str());
+            return false;
+        }
         int totalBars = 0;
         for (const Section& s : song_.sections) {
             if (s.bars <= 0 || s.bars % 4 != 0) return Fail(s, "bars must be a positive multiple of 4");
@@ -84,8 +88,16 @@ public:
         grid_.assign(static_cast<size_t>(rows_) * kChannelCount, xm::Cell{});
         int startRow = 0;
         int restartRow = 0;
+        if (song_.restartSection < 0 || song_.restartSection >= static_cast<int>(song_.sections.size()))
+            return Fail(song_.sections.front(), "the restart section does not exist");
         for (size_t i = 0; i < song_.sections.size(); ++i) {
             if (static_cast<int>(i) == song_.restartSection) restartRow = startRow;
+            // The chord that follows this section: the next one's first, or
+            // after the last section the first of the one the song loops to.
+            const size_t following = i + 1 < song_.sections.size() ? i + 1 : static_cast<size_t>(song_.restartSection);
+            std::vector<ChordSpan> followingSpans;
+            if (!ParseChords(song_.sections[following], followingSpans)) return false;
+            followingChord_ = followingSpans.front().chord;
             if (!ArrangeSection(song_.sections[i], startRow)) return false;
             startRow += song_.sections[i].bars * kRowsPerBar;
         }
@@ -345,8 +357,9 @@ private:
                 case '7': midi = root + (span.chord.tones.size() > 3 ? interval(3) : 10); break;
                 case '8': midi = root + 12; break;
                 case 'A': {
-                    const ChordSpan& next = SpanAt(spans, std::min(span.end, s.bars * kRowsPerBar - 1));
-                    const int target = BassRoot(next.chord);
+                    const int sectionRows = s.bars * kRowsPerBar;
+                    const Chord& next = span.end < sectionRows ? SpanAt(spans, span.end).chord : followingChord_;
+                    const int target = BassRoot(next);
                     midi = InScale(song_.scale, target - 2 - song_.tonic) ? target - 2 : target - 1;
                     break;
                 }
@@ -509,6 +522,7 @@ private:
     std::vector<Timbre> order_;
     std::vector<xm::Cell> grid_;
     std::vector<int> voicing_;
+    Chord followingChord_;
     int rows_ = 0;
 };
 
