@@ -9,7 +9,17 @@
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
+#include "app/texture_catalogue.h"
+#include "frontend/credits_task.h"
+#include "frontend/hud_task.h"
+#include "frontend/input_task.h"
+#include "frontend/menu_task.h"
+#include "frontend/scene_group.h"
+#include "frontend/text.h"
+#include "game/game_world.h"
 #include "kernel/object_registry.h"
+#include "scene/camera_task.h"
+#include "scene/screen_rect.h"
 
 int Engine::FrameRate(double ms, int previous)
 {
@@ -19,14 +29,23 @@ int Engine::FrameRate(double ms, int previous)
     return rate >= 1e6 ? 1000000 : static_cast<int>(rate);
 }
 
+void Engine::AddTask(Task* task, int priority)
+{
+    task->SetPriority(priority);
+    taskList.Insert(task);
+}
+
 bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
 {
     // 1-2. Projection and screen rectangle for the resolution; the polygon
     // renderer looks through the camera and viewport.
     if (IsValidResolutionIndex(resolutionIndex)) {
         const Resolution res = kResolutions[resolutionIndex];
-        (void)res;
+        viewport.Setup(static_cast<float>(res.width), static_cast<float>(res.height), 85.0f);
+        SetScreenRect(0.0f, 0.0f, static_cast<float>(res.width - 1), static_cast<float>(res.height - 1));
     }
+    polygonRenderer.SetCamera(&camera);
+    polygonRenderer.SetViewport(&viewport);
 
     // 3. Key state.
     if (!InstallKeyboardHook())
@@ -39,6 +58,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     gameTime = 0.0f;
 
     // 6-7. Sound (its failure only makes the game silent).
+    sound.Init(window);
+    ObjectRegistry::Set(SoundSystemSlot, &sound);
 
     // 8-9. Renderer.
     if (!gfx.GFXInitialize())
@@ -47,12 +68,48 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
         return false;
 
     // 10. Texture catalogue.
+    if (!LoadTextureCatalogue())
+        return false;
 
-    // 11-18. The top-level tasks and their registry slots.
-    const unsigned seed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
-    std::srand(seed);
+    // 11. The polygon renderer.
+    ObjectRegistry::Set(PolygonRendererSlot, &polygonRenderer);
+
+    // 12. Input task: the front end's mode, first of all tasks.
+    InputTask* input = new InputTask;
+    ObjectRegistry::Set(InputTaskSlot, input);
+    AddTask(input, 100);
+
+    // 13. Game world, which reads the level file.
+    GameWorld* world = new GameWorld;
+    ObjectRegistry::Set(GameWorldSlot, world);
+    AddTask(world, 101);
+
+    // 14. Camera task; the camera and viewport it moves.
+    CameraTask* cameraTask = new CameraTask;
+    ObjectRegistry::Set(CameraSlot, &camera);
+    ObjectRegistry::Set(ViewportSlot, &viewport);
+    ObjectRegistry::Set(CameraTaskSlot, cameraTask);
+    AddTask(cameraTask, 102);
+
+    // 15. Scene group with a random environment: the sky set takes the
+    // first number drawn, the ground type the second.
+    SceneGroup* sceneGroup = new SceneGroup;
+    ObjectRegistry::Set(SceneGroupSlot, sceneGroup);
+    std::srand(randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr)));
+    const int sky = std::rand() % 4;
+    const int ground = std::rand() % 4;
+    sceneGroup->SelectEnvironment(ground, sky);
+    AddTask(sceneGroup, 200);
+
+    // 16. Heads-up display, which also runs the level's objects.
+    AddTask(new HudTask, 210);
+
+    // 17-18. Menu and credits, drawn over everything else.
+    AddTask(new MenuTask, 500);
+    AddTask(new CreditsTask, 501);
 
     // 19. Start-up music.
+    sound.PlayMusic(4);
 
     fps = 1;
     return true;
@@ -65,7 +122,7 @@ void Engine::Frame()
     taskList.Run(gameTime);
     char text[32];
     std::snprintf(text, sizeof text, "FPS: %i", fps);
-    (void)text;
+    DrawString(text, 0.0f, 0.0f, 0.5f, 255.0f, 255.0f, 255.0f);
     gfx.GFXSwapBuffer();
     const Uint64 end = SDL_GetPerformanceCounter();
 
@@ -78,6 +135,7 @@ void Engine::Frame()
 
 void Engine::Shutdown()
 {
+    sound.Shutdown();
     gfx.GFXShutdown();
     RemoveKeyboardHook();
 }

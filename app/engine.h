@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "audio/sound_system.h"
 #include "kernel/task_list.h"
+#include "scene/camera.h"
+#include "scene/polygon_renderer.h"
+#include "scene/viewport.h"
 
 struct SDL_Window;
 
@@ -39,7 +43,14 @@ public:
     static int FrameRate(double ms, int previous);
 
 private:
+    // Inserts a top-level task with its priority.
+    void AddTask(Task* task, int priority);
+
     TaskList taskList;
+    PolygonRenderer polygonRenderer;
+    Viewport viewport;
+    Camera camera;
+    SoundSystem sound;
     float gameTime = 0.0f;
     int64_t counterFrequency = 0;
     int fps = 1;

@@ -103,7 +103,11 @@ VORNA_GFX_FUNCTIONS(VORNA_GFX_DECLARE_TYPE)
 
 // Inside a plug-in: the exported prototypes, the only visible symbols.
 #ifdef VORNA_BUILDING_PLUGIN
+#ifdef _WIN32
+#define VORNA_EXPORT extern "C" __declspec(dllexport)
+#else
 #define VORNA_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 #define VORNA_GFX_DECLARE_EXPORT(name, result, params, args) VORNA_EXPORT result name params;
 VORNA_GFX_FUNCTIONS(VORNA_GFX_DECLARE_EXPORT)
 #undef VORNA_GFX_DECLARE_EXPORT

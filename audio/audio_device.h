@@ -1,0 +1,46 @@
+// The audio output behind the SoundSystem: SDL2_mixer mixes the effects and
+// libxmp renders the music module into the mixer's music hook. Nothing else
+// in the game calls either library.
+#pragma once
+
+namespace audio_device {
+
+// A loaded WAV effect, played on its own group of channels.
+struct Sample;
+// A loaded tracker module.
+struct Module;
+
+constexpr int kOutputRate = 44100;
+constexpr int kPlaybacksPerSample = 3;
+
+// True when the linked SDL2_mixer is of major version 2 and libxmp is 4.5 or
+// newer.
+bool LibrariesSupported();
+
+// Starts SDL's audio and opens the default output (44100 Hz, 16-bit stereo)
+// with `sampleGroups` groups of kPlaybacksPerSample channels. False when
+// there is no usable output device.
+bool Open(int sampleGroups);
+// Stops the output. Free every sample and module first.
+void Close();
+
+// Loads a WAV file that plays on channel group `group`; null on failure.
+Sample* LoadSample(const char* path, int group);
+void FreeSample(Sample* sample);
+// Starts the sample at once on a free channel of its group, or on the one of
+// its group that has played longest.
+void PlaySample(Sample* sample);
+// 0 to 100 for every effect channel, now and later.
+void SetSampleVolume(int volume);
+
+// Loads a module file; null when it is missing or unreadable.
+Module* LoadModule(const char* path);
+// Plays the module from its start in an endless loop, replacing what the
+// music hook played before. False when the player cannot start.
+bool StartModule(Module* module);
+// Stops the module if it plays and releases it.
+void FreeModule(Module* module);
+// 0 to 100: the player volume of the music, now and later.
+void SetModuleVolume(int volume);
+
+}  // namespace audio_device

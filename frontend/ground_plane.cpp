@@ -1,0 +1,37 @@
+#include "frontend/ground_plane.h"
+
+#include "frontend/mesh_drawing.h"
+
+namespace {
+
+constexpr float kFar = 32768.0f;
+constexpr float kHole = 1024.0f;  // the hole under the board: 0 to kHole
+constexpr float kTextureStretch = 0.25f;
+
+}  // namespace
+
+GroundPlane::GroundPlane(int style)
+{
+    SetEnabled(true, true);
+    const float quads[8][4][3] = {
+        {{0, kFar, 0}, {kHole, kFar, 0}, {kHole, kHole, 0}, {0, kHole, 0}},
+        {{0, 0, 0}, {kHole, 0, 0}, {kHole, -kFar, 0}, {0, -kFar, 0}},
+        {{kHole, kHole, 0}, {kFar, kHole, 0}, {kFar, 0, 0}, {kHole, 0, 0}},
+        {{-kFar, kHole, 0}, {0, kHole, 0}, {0, 0, 0}, {-kFar, 0, 0}},
+        {{kHole, kHole, 0}, {kHole, kFar, 0}, {kFar, kFar, 0}, {kFar, kHole, 0}},
+        {{-kFar, kFar, 0}, {0, kFar, 0}, {0, kHole, 0}, {-kFar, kHole, 0}},
+        {{-kFar, 0, 0}, {0, 0, 0}, {0, -kFar, 0}, {-kFar, -kFar, 0}},
+        {{kHole, 0, 0}, {kFar, 0, 0}, {kFar, -kFar, 0}, {kHole, -kFar, 0}},
+    };
+    for (const auto& q : quads)
+        AddQuad(q[0], q[1], q[2], q[3], style);
+    for (UvNode* node = texCoords.head; node; node = node->next) {
+        node->u *= kTextureStretch;
+        node->v *= kTextureStretch;
+    }
+}
+
+void GroundPlane::Draw()
+{
+    DrawFogged(*this);
+}

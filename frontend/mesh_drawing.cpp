@@ -1,0 +1,55 @@
+#include "frontend/mesh_drawing.h"
+
+#include "app/renderer_plugin.h"
+#include "kernel/object_registry.h"
+#include "scene/mesh_object.h"
+#include "scene/polygon_renderer.h"
+
+namespace {
+
+PolygonRenderer* EngineRenderer()
+{
+    return ObjectRegistry::Get<PolygonRenderer>(PolygonRendererSlot);
+}
+
+}  // namespace
+
+void DrawLit(MeshObject& mesh)
+{
+    PolygonRenderer* renderer = EngineRenderer();
+    if (!renderer)
+        return;
+    MeshList<MeshPolygon>& list = mesh.polygons;
+    for (list.cursor = list.head; list.cursor; list.cursor = list.cursor->next) {
+        renderer->LoadPolygonLit(*list.cursor);
+        renderer->Submit();
+    }
+}
+
+void DrawFogged(MeshObject& mesh)
+{
+    PolygonRenderer* renderer = EngineRenderer();
+    if (!renderer)
+        return;
+    gfx.GFXFoggingOn();
+    MeshList<MeshPolygon>& list = mesh.polygons;
+    for (list.cursor = list.head; list.cursor; list.cursor = list.cursor->next) {
+        renderer->LoadPolygon(*list.cursor);
+        renderer->Submit();
+    }
+    gfx.GFXFoggingOff();
+}
+
+void DrawFoggedHalfAlpha(MeshObject& mesh)
+{
+    PolygonRenderer* renderer = EngineRenderer();
+    if (!renderer)
+        return;
+    gfx.GFXFoggingOn();
+    MeshList<MeshPolygon>& list = mesh.polygons;
+    for (list.cursor = list.head; list.cursor; list.cursor = list.cursor->next) {
+        renderer->LoadPolygon(*list.cursor);
+        renderer->SubmitHalfAlpha();
+    }
+    gfx.GFXFoggingOff();
+}

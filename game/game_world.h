@@ -1,0 +1,168 @@
+// GameWorld: the referee of the game.
+//
+// Holds the levels read from the level file, the current level, the score,
+// the spare balls, the level clock, the RAGE timer and the game state. It
+// builds each level's objects into two task lists of its own (run by the
+// HUD, after the environment), decides every contact and cell event, and
+// moves the game from the level intro through play to the end of a level,
+// the loss of a ball or the end of the game. It plays only while the front
+// end is InGame, freezes under the quit question and keeps itself reset for
+// a new game in every other mode.
+//
+// A level that cannot be built (no start cell or several, no pen, more pens
+// than the spawn list holds) is not built: its title screen says why, and
+// the next key skips to the level after it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/level_file.h"
+#include "game/spawn_list.h"
+#include "kernel/task.h"
+#include "kernel/task_list.h"
+
+class Ball;
+class BallController;
+class EnemyController;
+class MarkerDisc;
+
+class GameWorld : public Task {
+public:
+    static constexpr float kRageSeconds = 9.0f;
+    static constexpr float kPlayerMoveSeconds = 0.2f;
+    static constexpr float kPlayerRollSpeed = 350.0f;
+    static constexpr int kSpareBallsAtStart = 2;
+    static constexpr int kFurtherSpawnTries = 30;
+
+    // Reads `levelFile` once; update on, draw off; state LoadLevel.
+    explicit GameWorld(const char* levelFile = "ldata.txt");
+    ~GameWorld() override;
+
+    void Update(float now) override;
+
+    // Reads the level file into the level set (false when it cannot be
+    // read); on a problem with the file a line goes to stderr once.
+    bool LoadLevels(const char* fileName);
+
+    // Deletes every object of the level and forgets the pointers to them.
+    void ClearLevel();
+    // Builds level `level` into the object lists.
+    void BuildLevel(int level);
+    // Lets one enemy out of the next pen, trying up to 30 further pens for
+    // one that no enemy holds.
+    void SpawnEnemy();
+    // Throws the 32 pieces of `ball` into the effects list.
+    void ExplodeBall(const Ball& ball);
+    // Starts at most one move of the player's ball by the arrow keys held.
+    void SteerPlayer();
+
+    // Runs the level's objects, then the explosion pieces.
+    void RunObjects(float now);
+    // The mini-map markers (player "~", enemies "`"), while playing with
+    // the map shown.
+    void DrawMap();
+
+    void SetState(GameState value) { currentState = value; }
+
+    // Makes the next game start at the level where the last game ended (the
+    // first level before any game), with two spare balls and score 0. For
+    // the menu's "Continue": call it, then set the mode InGame.
+    void PrepareContinue();
+    // The level number (1-based) that "Continue" starts at.
+    int continueLevelNumber() const { return continueLevelIndex + 1; }
+
+    // Accessors.
+    int levelCount() const { return levels.levelCount; }
+    GameState state() const { return currentState; }
+    int levelNumber() const { return levelIndex + 1; }
+    BallController* player() const { return playerController; }
+    float timeLeft() const { return clock; }
+    int tagsLeft() const { return tags; }
+    int ballsLeft() const { return spareBalls; }
+    // Seconds of RAGE left while it is on, else -1.
+    float rageTimeLeft() const { return rageActive ? rageClock : -1.0f; }
+    bool mapShown() const { return map; }
+    int timeLimit() const;
+    const char* levelName() const;
+    const char* difficultyName() const;
+    int score() const { return points; }
+    int blueTagsLeft() const { return blueTags; }
+    int playerCellX() const { return playerCell[0]; }
+    int playerCellY() const { return playerCell[1]; }
+    float stateTimer() const { return stateClock; }
+    // Cell of the current level; '0' outside the grid.
+    char CellAt(int x, int y) const { return levels.CellAt(levelIndex, x, y); }
+    // No enemy of the level, destroyed or not, stands on (x, y).
+    bool IsCellFree(int x, int y) const;
+    // Why the current level cannot be built; empty when it was built.
+    const std::string& levelProblem() const { return problem; }
+
+    // For tests and tools.
+    const std::vector<EnemyController*>& enemyList() const { return enemies; }
+    const std::vector<MarkerDisc*>& discList() const { return discs; }
+    const SpawnList& spawnList() const { return spawnPoints; }
+    TaskList& objectList() { return objects; }
+    TaskList& effectList() { return effects; }
+    void SetLevelIndex(int index) { levelIndex = index; }
+    void SetScore(int value) { points = value; }
+    void SetBallsLeft(int value) { spareBalls = value; }
+    void SetTimeLeft(float seconds) { clock = seconds; }
+    // RAGE on with `seconds` left, or off for a negative value.
+    void SetRage(float seconds)
+    {
+        rageActive = seconds >= 0.0f;
+        rageClock = seconds;
+    }
+
+private:
+    void ResetForNewGame();
+    void StepState(float dt);
+    void StartLevel();
+    void StepIntro();
+    void StepLevelComplete(float dt);
+    void StepPlay(float dt);
+    void JudgeEnemyContacts();
+    void JudgeCell();
+    void TakeTag();
+    void TakeBlueTag();
+    void DestroyPlayer(GameState next);
+    void DestroyEnemy(EnemyController& enemy);
+    void SetPlayerShown(bool ball, bool rings);
+    void SetRingsShown(bool shown);
+    void TakeDiscs(int x, int y, int baseStyle);
+    bool AnyDiscLeft(int baseStyle) const;
+    void SkipLevel();
+    void PlayEffect(int effect) const;
+    char* CurrentGrid();
+    bool Insert(Task* task, int priority);
+
+    bool map = false;
+    int32_t blueTags = 0;
+    LevelSet levels;
+    int32_t levelIndex = 0;
+    int32_t nextEnemyStyle = 11;
+    int32_t playerCell[2] = {0, 0};
+    int32_t tags = 0;
+    int32_t spareBalls = kSpareBallsAtStart;
+    int32_t points = 0;
+    float rageClock = 0.0f;
+    bool rageActive = false;
+    TaskList objects;
+    TaskList effects;
+    GameState currentState = LoadLevel;
+    float stateClock = 0.0f;
+    float clock = 0.0f;
+    BallController* playerController = nullptr;
+    std::vector<MarkerDisc*> discs;         // newest last; walked newest first
+    std::vector<EnemyController*> enemies;  // newest last; walked newest first
+    SpawnList spawnPoints;
+
+    std::string levelFileName;
+    std::string fileProblem;  // the last problem reported for the file
+    std::string problem;      // why the current level was not built
+    int32_t continueLevelIndex = 0;
+    bool gameUnderWay = false;
+};

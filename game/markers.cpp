@@ -1,0 +1,141 @@
+#include "game/markers.h"
+
+#include <cmath>
+
+#include "app/renderer_plugin.h"
+#include "frontend/mesh_drawing.h"
+#include "game/mesh_planes.h"
+#include "scene/camera.h"
+
+namespace {
+
+constexpr float kDiscZ = 97.0f;
+constexpr float kDiscRadius = 31.0f;
+constexpr float kDiscSpin = 45.0f;  // degrees per second
+constexpr float kFloorZ = 96.0f;
+constexpr float kPoleTopZ = 224.0f;
+constexpr int kPoleStyle = 3;
+constexpr int kFlagStyle = 9;
+
+}  // namespace
+
+MarkerDisc::MarkerDisc()
+{
+    SetEnabled(true, true);
+}
+
+void MarkerDisc::SetStyles(int32_t takenValue, int32_t baseValue)
+{
+    takenLook = takenValue;
+    base = baseValue;
+}
+
+void MarkerDisc::Build(float cx, float cy)
+{
+    const float middle[3] = {cx, cy, kDiscZ};
+    for (int i = 0; i < 16; ++i) {
+        const float t0 = 22.5f * i * kDegreesToRadians;
+        const float t1 = 22.5f * (i + 1) * kDegreesToRadians;
+        const float p0[3] = {cx + kDiscRadius * std::cos(t0), cy + kDiscRadius * std::sin(t0), kDiscZ};
+        const float p1[3] = {cx + kDiscRadius * std::cos(t1), cy + kDiscRadius * std::sin(t1), kDiscZ};
+        AddTriangle(middle, p1, p0, base);
+    }
+    ComputeCentroid();
+    taken = false;
+}
+
+void MarkerDisc::SetCell(int32_t x, int32_t y)
+{
+    cellX = x;
+    cellY = y;
+}
+
+void MarkerDisc::Take()
+{
+    TexStyle* style = gfx.GFXGetTexStyle ? gfx.GFXGetTexStyle(takenLook) : nullptr;
+    for (MeshPolygon* p = polygons.head; p; p = p->next)
+        p->style = style;
+    taken = true;
+}
+
+void MarkerDisc::Update(float now)
+{
+    BeginUpdate(now);
+    const float t = (now - lastTime) * kDiscSpin * kDegreesToRadians;
+    const float c = std::cos(t);
+    const float s = std::sin(t);
+    const float cx = centroid[0];
+    const float cy = centroid[1];
+    for (PointNode* v = vertices.head; v; v = v->next) {
+        const float x = v->x - cx;
+        const float y = v->y - cy;
+        v->x = cx + x * c - y * s;
+        v->y = cy + y * c + x * s;
+    }
+    EndUpdate(now);
+}
+
+void MarkerDisc::Draw()
+{
+    DrawLit(*this);
+}
+
+FlagPole::FlagPole()
+{
+    SetEnabled(true, false);
+}
+
+void FlagPole::Build(float x, float y)
+{
+    const float v[8][3] = {
+        {x - 2, y - 2, kPoleTopZ}, {x + 2, y - 2, kPoleTopZ}, {x + 2, y + 2, kPoleTopZ}, {x - 2, y + 2, kPoleTopZ},
+        {x - 2, y - 2, kFloorZ},   {x + 2, y - 2, kFloorZ},   {x + 2, y + 2, kFloorZ},   {x - 2, y + 2, kFloorZ},
+    };
+    AddQuad(v[3], v[2], v[1], v[0], kPoleStyle);
+    AddQuad(v[0], v[1], v[5], v[4], kPoleStyle);
+    AddQuad(v[1], v[2], v[6], v[5], kPoleStyle);
+    AddQuad(v[2], v[3], v[7], v[6], kPoleStyle);
+    AddQuad(v[3], v[0], v[4], v[7], kPoleStyle);
+}
+
+void FlagPole::Draw()
+{
+    DrawLit(*this);
+}
+
+Flag::Flag()
+{
+    SetEnabled(true, true);
+}
+
+void Flag::Build(float x, float y)
+{
+    const auto half = [](float s) { return (48.0f - s) / 3.0f; };
+    for (int i = 0; i < 12; ++i) {
+        const float a = 4.0f * i;
+        const float b = a + 4.0f;
+        const float p0[3] = {x + a, y, 208.0f + half(a)};
+        const float p1[3] = {x + a, y, 208.0f - half(a)};
+        const float p2[3] = {x + b, y, 208.0f - half(b)};
+        const float p3[3] = {x + b, y, 208.0f + half(b)};
+        AddQuad(p0, p1, p2, p3, kFlagStyle);
+    }
+    ComputeCentroid();
+    centroid[0] = x;
+    centroid[1] = y;
+}
+
+void Flag::Update(float now)
+{
+    const float px = centroid[0];
+    const float py = centroid[1];
+    for (PointNode* v = vertices.head; v; v = v->next) {
+        const float d = px - v->x;
+        v->y = py + 4.0f * (0.07f * d) * std::sin((40.0f * now + d) * 10.0f * kDegreesToRadians);
+    }
+}
+
+void Flag::Draw()
+{
+    DrawTwoSided(*this);
+}

@@ -1,0 +1,98 @@
+#include "plugins/opengl/gl_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+SDL_Window* gameWindow = nullptr;
+SDL_GLContext context = nullptr;
+
+bool MessageBoxesWanted()
+{
+    const char* quiet = std::getenv("VORNA_NO_MESSAGE_BOX");
+    return !(quiet && *quiet && *quiet != '0');
+}
+
+// The frame buffer the renderer asks for: double buffered, a depth buffer
+// of 16 bits at least, compatibility profile. These are the values the
+// executable gave when it made the window, so the window's format fits.
+bool RequestPixelFormat()
+{
+    return SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0 && SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16) == 0 &&
+           SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0;
+}
+
+}  // namespace
+
+void ShowGLError(const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    if (MessageBoxesWanted())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr);
+}
+
+bool OpenGLContext(void* window, int width, int height, bool windowed)
+{
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
+    gameWindow = sdlWindow;
+    if (sdlWindow && windowed) {
+        SDL_SetWindowPosition(sdlWindow, 0, 0);
+        SDL_SetWindowSize(sdlWindow, width, height);
+    } else if (sdlWindow) {
+        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);  // result ignored
+    }
+
+    // A window without OpenGL support offers no pixel format at all.
+    if (!sdlWindow || (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL) == 0) {
+        ShowGLError("Can't Find A Suitable PixelFormat.");
+        return false;
+    }
+    if (!RequestPixelFormat()) {
+        ShowGLError("Can't Set The PixelFormat.");
+        return false;
+    }
+    SDL_GLContext created = SDL_GL_CreateContext(sdlWindow);
+    if (!created) {
+        ShowGLError("Can't Create A GL Rendering Context.");
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(sdlWindow, created) != 0) {
+        SDL_GL_DeleteContext(created);
+        ShowGLError("Can't activate GLRC.");
+        return false;
+    }
+    context = created;
+    return true;
+}
+
+void CloseGLContext()
+{
+    if (context) {
+        SDL_GL_MakeCurrent(gameWindow, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    context = nullptr;
+    gameWindow = nullptr;
+}
+
+bool HasGLContext()
+{
+    return context != nullptr;
+}
+
+void GLDrawableSize(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (gameWindow)
+        SDL_GL_GetDrawableSize(gameWindow, &width, &height);
+}
+
+void PresentGLFrame()
+{
+    if (gameWindow && context)
+        SDL_GL_SwapWindow(gameWindow);
+}

@@ -1,0 +1,171 @@
+// The renderer plug-in over OpenGL 1.1: the exported entry points.
+#include <GL/gl.h>
+
+#include "plugins/common/gfx_api.h"
+#include "plugins/common/texture_manager.h"
+#include "plugins/opengl/frame_capture.h"
+#include "plugins/opengl/gl_drawing.h"
+#include "plugins/opengl/gl_render_state.h"
+#include "plugins/opengl/gl_textures.h"
+#include "plugins/opengl/gl_window.h"
+
+namespace {
+
+// The identification record: the name, then the texture-coordinate scale of
+// the sky side textures.
+struct Identification {
+    char name[8];
+    float tScale;
+};
+Identification identification = {"OpenGL", 1.0f};
+
+struct Screen {
+    int width = 640;
+    int height = 480;
+} screen;
+
+// The backend before the manager: it must outlive it.
+OpenGLTextures glTextures;
+TextureManager textures(glTextures);
+
+Screen ScreenForResolution(int resolution)
+{
+    if (resolution == 1)
+        return {800, 600};
+    if (resolution == 2)
+        return {1024, 768};
+    return {640, 480};
+}
+
+}  // namespace
+
+const char* GFXGetID()
+{
+    return identification.name;
+}
+
+bool GFXInitialize()
+{
+    return true;
+}
+
+bool GFXOpenWindow(int resolution, void* window, bool windowed)
+{
+    screen = ScreenForResolution(resolution);
+    glTextures.SetScaleStorage(&identification.tScale);
+    if (!OpenGLContext(window, screen.width, screen.height, windowed))
+        return false;
+    SetUpRenderState(screen.width, screen.height, windowed);
+    return true;
+}
+
+void GFXShutdown()
+{
+    ForgetCapturedFrame();
+    CloseGLContext();
+}
+
+void GFXClearBuffer()
+{
+    if (HasGLContext())
+        ClearFrame();
+}
+
+void GFXSwapBuffer()
+{
+    if (!HasGLContext())
+        return;
+    CaptureFrame(PictureArea());
+    PresentGLFrame();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GFXActivate() {}
+void GFXDeActivate() {}
+
+// Filtering is fixed per texture when it is uploaded.
+void GFXTexFilterBilinear() {}
+void GFXTexFilterPointSample() {}
+
+void GFXDrawLine(GfxVertex* a, GfxVertex* b)
+{
+    if (HasGLContext() && a && b)
+        DrawLine(*a, *b);
+}
+
+void GFXDrawPolygon(GfxVertex* vertices, int count)
+{
+    if (HasGLContext())
+        DrawPolygon(vertices, count, identification.tScale);
+}
+
+void GFXWBufferOn()
+{
+    if (HasGLContext())
+        SetDepthTest(true);
+}
+
+void GFXWBufferOff()
+{
+    if (HasGLContext())
+        SetDepthTest(false);
+}
+
+void GFXFoggingOn()
+{
+    if (HasGLContext())
+        SetFog(true);
+}
+
+void GFXFoggingOff()
+{
+    if (HasGLContext())
+        SetFog(false);
+}
+
+void GFXSetClearColor(int color)
+{
+    if (HasGLContext())
+        SetClearAndFogColor(color);
+}
+
+bool GFXInitTexture(int textureCount, int styleCount)
+{
+    return textures.InitTables(textureCount, styleCount);
+}
+
+bool GFXLoadTexture(int texture, char* path)
+{
+    return textures.LoadTexture(texture, path);
+}
+
+int GFXSetTexStyle(int style, int texture, int kind)
+{
+    return textures.SetStyle(style, texture, kind);
+}
+
+TexStyle* GFXGetTexStyle(int style)
+{
+    return textures.Style(style);
+}
+
+bool GFXUseTexStyle(int style)
+{
+    return HasGLContext() && textures.UseStyle(style);
+}
+
+bool GFXUseTexStylePtr(TexStyle* style)
+{
+    return HasGLContext() && textures.UseStylePtr(style);
+}
+
+float GFXGetTexSize(int style)
+{
+    return textures.TexSize(style);
+}
+
+bool GFXSaveScreenshot(const char* path)
+{
+    return HasGLContext() && SaveCapturedFrame(path, screen.width, screen.height);
+}

@@ -1,0 +1,161 @@
+#include "scene/camera_task.h"
+
+#include <cmath>
+
+#include "frontend/input_task.h"
+#include "game/ball.h"
+#include "game/ball_controller.h"
+#include "game/game_world.h"
+#include "kernel/object_registry.h"
+#include "scene/camera.h"
+#include "scene/vector.h"
+#include "scene/viewport.h"
+
+namespace {
+
+// The middle of the board, a little below its top.
+constexpr float kBoardMiddle[3] = {480.0f, 480.0f, 128.0f};
+constexpr float kTwoThirds = 0.6666667f;
+
+// Front-end mode values the camera distinguishes.
+enum CameraMode { AttractMode, InGameMode, HoldMode };
+
+CameraMode ModeNow()
+{
+    // Without an input task the front end is taken to be in its start mode,
+    // the main menu.
+    const InputTask* input = ObjectRegistry::Get<InputTask>(InputTaskSlot);
+    const FrontEndMode mode = input ? input->mode() : MenuStartGame;
+    switch (mode) {
+    case MenuStartGame:
+    case MenuCredits:
+    case MenuQuit:
+    case CreditsScreen:
+    case MenuSetup:
+    case MenuContinue:
+    case SetupSound:
+    case SetupMusic:
+    case SetupCamera:
+        return AttractMode;
+    case InGame:
+        return InGameMode;
+    default:
+        return HoldMode;
+    }
+}
+
+}  // namespace
+
+CameraTask::CameraTask()
+{
+    SetEnabled(false, true);
+    nearCamera = false;
+}
+
+void CameraTask::Update(float now)
+{
+    Camera* camera = ObjectRegistry::Get<Camera>(CameraSlot);
+    Viewport* viewport = ObjectRegistry::Get<Viewport>(ViewportSlot);
+    if (!camera || !viewport)
+        return;
+
+    switch (ModeNow()) {
+    case AttractMode:
+        FlyAttract(*camera, now);
+        break;
+    case InGameMode:
+        PlaceInGame(*camera, now);
+        break;
+    case HoldMode:
+        break;
+    }
+    camera->UpdateTrig();
+    viewport->UpdatePlanes(*camera);
+}
+
+void CameraTask::FlyAttract(Camera& camera, float now)
+{
+    const float t = now * 4.0f * kDegreesToRadians;
+    camera.z = 256.0f;
+    camera.x = (std::sin(4.0f * t) + 1.0f) * std::cos(5.0f * t) * 512.0f + 480.0f;
+    camera.y = (1.0f - std::cos(2.0f * t)) * std::sin(3.0f * t) * 512.0f + 480.0f;
+    camera.LookAt(kBoardMiddle);
+    camera.roll = 7.0f * std::sin(t);
+    startTime = now;
+    camera.pitch -= 24.0f;
+}
+
+// The camera of a game in progress, by the game world's state: circling the
+// board in the level intro, moving in to the player's ball over three
+// seconds at the level start (then play begins), following the ball during
+// play, restarting the circling clock while a level loads, and staying where
+// it is in every other state (and while there is no ball to look at).
+void CameraTask::PlaceInGame(Camera& camera, float now)
+{
+    GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
+    if (!world)
+        return;
+    const BallController* player = world->player();
+    const Ball* ball = player ? player->ball() : nullptr;
+    float position[3];
+    switch (world->state()) {
+    case LoadLevel:
+        startTime = now;
+        break;
+    case LevelIntro:
+        CirclingPosition(now - startTime, position);
+        camera.x = position[0];
+        camera.y = position[1];
+        camera.z = position[2];
+        camera.LookAt(kBoardMiddle);
+        approachStart = now;
+        break;
+    case Playing:
+        if (!ball)
+            break;
+        FollowingPosition(ball->Centroid(), nearCamera, position);
+        camera.x = position[0];
+        camera.y = position[1];
+        camera.z = position[2];
+        camera.LookAt(ball->Centroid());
+        break;
+    case LevelStart: {
+        if (!ball)
+            break;
+        const float s = (now - approachStart) * 0.33333334f;
+        float from[3];
+        float to[3];
+        CirclingPosition(now - startTime, from);
+        FollowingPosition(ball->Centroid(), nearCamera, to);
+        const float* p = ball->Centroid();
+        float target[3];
+        for (int i = 0; i < 3; ++i) {
+            position[i] = from[i] * (1.0f - s) + to[i] * s;
+            target[i] = kBoardMiddle[i] * (1.0f - s) + p[i] * s;
+        }
+        camera.x = position[0];
+        camera.y = position[1];
+        camera.z = position[2];
+        camera.LookAt(target);
+        if (s > 1.0f)
+            world->SetState(Playing);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CameraTask::CirclingPosition(float elapsed, float* position)
+{
+    const float a = elapsed * 32.0f * kDegreesToRadians;
+    VecSet(position, std::cos(a) * 800.0f + 480.0f, std::sin(a) * 800.0f + 480.0f, 320.0f);
+}
+
+void CameraTask::FollowingPosition(const float* ball, bool nearCamera, float* position)
+{
+    if (nearCamera)
+        VecSet(position, ball[0] * kTwoThirds + 180.0f, ball[1] * kTwoThirds - 180.0f, 320.0f);
+    else
+        VecSet(position, ball[0] * kTwoThirds + 180.0f, ball[1] * kTwoThirds - 360.0f, 520.0f);
+}

@@ -1,0 +1,40 @@
+// CameraTask: places the Engine's camera once per frame by the front end's
+// mode and the game's state, then refreshes the camera's cached sines and
+// cosines and the viewport's planes.
+//
+// In the menus, the setup page and the credits the camera flies the attract
+// flight over the board; in a game it circles the board during the level
+// intro, moves in to the player's ball at the level start and follows the
+// ball during play; otherwise it keeps its place. Runs at priority 102,
+// after the input task and the game world and before everything that draws.
+#pragma once
+
+#include "kernel/task.h"
+
+struct Camera;
+
+class CameraTask : public Task {
+public:
+    // Update on, draw off, far camera.
+    CameraTask();
+
+    void Update(float now) override;
+
+    void SetNearCamera(bool flag) { nearCamera = flag; }
+    bool IsNearCamera() const { return nearCamera; }
+
+    // The attract flight at time now: position, view of the board's middle
+    // raised by 24 degrees, a slow roll. Also restarts the circling clock.
+    void FlyAttract(Camera& camera, float now);
+    // The camera of a game in progress, by the game world's state.
+    void PlaceInGame(Camera& camera, float now);
+
+    // Pure placements shared by the in-game branches.
+    // Circling the board: `elapsed` seconds after the circling began.
+    static void CirclingPosition(float elapsed, float* position);
+    // Behind and above the ball at `ball` (its centroid).
+    static void FollowingPosition(const float* ball, bool nearCamera, float* position);
+
+    float approachStart = 0.0f;  // game time at which the level-start approach began
+    bool nearCamera = false;
+};

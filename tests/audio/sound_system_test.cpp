@@ -1,0 +1,282 @@
+// The sound system against SDL's disk audio driver: what it loads, plays and
+// mixes is heard in the recorded output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "audio/sound_system.h"
+#include "tests/audio/audio_fixtures.h"
+#include "tests/support/run_vorna.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLowNote = 49;   // about 261.6 Hz
+constexpr int kHighNote = 61;  // an octave up
+
+void Wait(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+class SoundSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = MakeTempDir("sound");
+        capture = dir + "/out.raw";
+        WriteEffectFiles(dir);
+        WriteFile(dir + "/Music/Music4.xm", MakeToneModule(kLowNote));
+        WriteFile(dir + "/Music/Music3.xm", MakeToneModule(kHighNote));
+        previousDir = fs::current_path();
+        fs::current_path(dir);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        sound.Shutdown();
+        fs::current_path(previousDir);
+        RemoveTree(dir);
+    }
+
+    // What the output held over `seconds`, once what was asked for just
+    // before has had time to reach it.
+    std::vector<int16_t> Listen(double seconds = 0.25)
+    {
+        Wait(0.1);
+        const long from = CaptureFrames(capture);
+        Wait(seconds);
+        return ReadCaptureLeft(capture, from);
+    }
+
+    // Everything the output held from now until `seconds` later.
+    std::vector<int16_t> RecordFromNow(double seconds)
+    {
+        const long from = CaptureFrames(capture);
+        Wait(seconds);
+        return ReadCaptureLeft(capture, from);
+    }
+
+    void ExpectTone(const std::vector<int16_t>& samples, double hertz)
+    {
+        ASSERT_GT(samples.size(), 2000u);
+        EXPECT_GT(Rms(samples), 300.0);
+        EXPECT_NEAR(ZeroCrossingHertz(samples), hertz, hertz * 0.05);
+    }
+
+    SoundSystem sound;
+    std::string dir;
+    std::string capture;
+    fs::path previousDir;
+};
+
+TEST_F(SoundSystemTest, InitOpensTheOutputWithDefaultVolumesAndNoMusic)
+{
+    sound.musicVolume = 70;
+    sound.effectsVolume = 90;
+    ASSERT_TRUE(sound.Init(nullptr));
+    EXPECT_TRUE(sound.IsEnabled());
+    EXPECT_EQ(sound.musicVolume, 30);
+    EXPECT_EQ(sound.effectsVolume, 50);
+    EXPECT_EQ(sound.currentTrack(), SoundSystem::kNoTrack);
+    const std::vector<int16_t> heard = Listen();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(PeakLevel(heard), 0);
+}
+
+TEST_F(SoundSystemTest, MusicPlaysItsTrackInALoop)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.PlayMusic(4);
+    EXPECT_EQ(sound.currentTrack(), 4);
+    ExpectTone(Listen(), 261.6);
+    // The module's one pattern lasts under half a second; it starts again.
+    Wait(0.5);
+    ExpectTone(Listen(), 261.6);
+}
+
+TEST_F(SoundSystemTest, MusicVolumeScalesTheMusicFromSilenceToFull)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.PlayMusic(4);
+    const double atDefault = Rms(Listen());
+    sound.SetMusicVolume(100);
+    const double atFull = Rms(Listen());
+    sound.SetMusicVolume(0);
+    const double atZero = Rms(Listen());
+    EXPECT_GT(atDefault, 100.0);
+    EXPECT_NEAR(atFull / atDefault, 100.0 / 30.0, 0.5);
+    EXPECT_LT(atZero, 1.0);
+    // The setter applies; it does not store.
+    EXPECT_EQ(sound.musicVolume, 30);
+}
+
+TEST_F(SoundSystemTest, AskingForTheCurrentTrackDoesNotLoadItAgain)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.PlayMusic(4);
+    ExpectTone(Listen(), 261.6);
+    // Were the file loaded again, it would now fail and leave silence.
+    fs::remove("Music/Music4.xm");
+    sound.PlayMusic(4);
+    ExpectTone(Listen(), 261.6);
+}
+
+TEST_F(SoundSystemTest, MissingTrackGivesSilenceAndIsNotRetried)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.PlayMusic(4);
+    ExpectTone(Listen(), 261.6);
+
+    sound.PlayMusic(2);  // no such file: the old track stops all the same
+    EXPECT_EQ(sound.currentTrack(), 2);
+    EXPECT_LT(Rms(Listen()), 1.0);
+
+    WriteFile(dir + "/Music/Music2.xm", MakeToneModule(kLowNote));
+    sound.PlayMusic(2);
+    EXPECT_LT(Rms(Listen()), 1.0);
+
+    sound.PlayMusic(3);
+    ExpectTone(Listen(), 523.3);
+}
+
+TEST_F(SoundSystemTest, EffectsPlayAtTheGlobalEffectsVolume)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    // 50 of 100 is half of the mixer's full volume.
+    sound.PlayEffect(TagHitEffect);
+    EXPECT_NEAR(PeakLevel(RecordFromNow(0.4)), EffectLevel(TagHitEffect) / 2, 10);
+    Wait(0.3);
+    sound.SetEffectsVolume(100);
+    sound.PlayEffect(PowerUpEffect);
+    EXPECT_NEAR(PeakLevel(RecordFromNow(0.4)), EffectLevel(PowerUpEffect), 10);
+    Wait(0.3);
+    sound.SetEffectsVolume(0);
+    sound.PlayEffect(ExplodeEffect);
+    EXPECT_EQ(PeakLevel(RecordFromNow(0.4)), 0);
+}
+
+TEST_F(SoundSystemTest, EachEffectOverlapsThreeTimesAndAFourthReplacesTheOldest)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.SetEffectsVolume(100);
+    for (int i = 0; i < 4; ++i)
+        sound.PlayEffect(MenuClickEffect);
+    // Three copies at most, each at its full level.
+    EXPECT_NEAR(PeakLevel(RecordFromNow(0.4)), 3 * EffectLevel(MenuClickEffect), 20);
+    Wait(0.3);
+
+    // Another effect has playbacks of its own.
+    for (int i = 0; i < 3; ++i) {
+        sound.PlayEffect(TagHitEffect);
+        sound.PlayEffect(MenuClickEffect);
+    }
+    EXPECT_NEAR(PeakLevel(RecordFromNow(0.4)), 3 * (EffectLevel(TagHitEffect) + EffectLevel(MenuClickEffect)), 30);
+}
+
+TEST_F(SoundSystemTest, AFourthPlaybackReplacesTheOneThatHasPlayedLongest)
+{
+    // One second of a constant level: copies that overlap add up.
+    WriteConstantWav(dir + "/sfx/explode.wav", 3000, 1.0);
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.SetEffectsVolume(100);
+    sound.PlayEffect(ExplodeEffect);  // A, ends at 1.0
+    Wait(0.4);
+    sound.PlayEffect(ExplodeEffect);  // B and C, end at 1.4
+    sound.PlayEffect(ExplodeEffect);
+    Wait(0.7);
+    sound.PlayEffect(ExplodeEffect);  // D takes A's free channel, ends at 2.1
+    Wait(0.1);
+    sound.PlayEffect(ExplodeEffect);  // E replaces B or C, ends at 2.2
+    // From 1.6 to 1.9 only D and E remain.
+    const std::vector<int16_t> heard = RecordFromNow(0.8);
+    ASSERT_GT(heard.size(), static_cast<size_t>(0.7 * kCaptureRate));
+    const std::vector<int16_t> window(heard.begin() + static_cast<long>(0.4 * kCaptureRate),
+                                      heard.begin() + static_cast<long>(0.7 * kCaptureRate));
+    EXPECT_NEAR(Rms(window), 2 * 3000, 100);
+}
+
+TEST_F(SoundSystemTest, EffectNumbersOutsideTheFourAreIgnored)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.SetEffectsVolume(100);
+    sound.PlayEffect(-1);
+    sound.PlayEffect(4);
+    sound.PlayEffect(1000);
+    EXPECT_EQ(PeakLevel(RecordFromNow(0.3)), 0);
+}
+
+TEST_F(SoundSystemTest, ShutdownStopsTheOutputAndLeavesEverythingOff)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.PlayMusic(4);
+    sound.PlayEffect(TagHitEffect);
+    Wait(0.1);
+    sound.Shutdown();
+    EXPECT_FALSE(sound.IsEnabled());
+    const long frames = CaptureFrames(capture);
+    EXPECT_GT(frames, 0);
+    sound.PlayMusic(3);
+    sound.PlayEffect(TagHitEffect);
+    sound.SetMusicVolume(100);
+    sound.Shutdown();
+    Wait(0.15);
+    EXPECT_EQ(CaptureFrames(capture), frames);
+}
+
+TEST_F(SoundSystemTest, MissingEffectFileLeavesTheSystemOffAndSilent)
+{
+    fs::remove("sfx/explode.wav");
+    EXPECT_FALSE(sound.Init(nullptr));
+    EXPECT_FALSE(sound.IsEnabled());
+    EXPECT_EQ(sound.musicVolume, 30);
+    EXPECT_EQ(sound.effectsVolume, 50);
+    sound.PlayMusic(4);
+    sound.PlayEffect(TagHitEffect);
+    EXPECT_EQ(sound.currentTrack(), SoundSystem::kNoTrack);
+    // The output was closed again: nothing more is recorded.
+    const long frames = CaptureFrames(capture);
+    Wait(0.15);
+    EXPECT_EQ(CaptureFrames(capture), frames);
+    EXPECT_EQ(PeakLevel(ReadCaptureLeft(capture)), 0);
+}
+
+TEST_F(SoundSystemTest, UnreadableEffectFileLeavesTheSystemOff)
+{
+    WriteFile(dir + "/sfx/powerup.wav", "RIFF\x10\0\0\0WAVEjunk");
+    EXPECT_FALSE(sound.Init(nullptr));
+    EXPECT_FALSE(sound.IsEnabled());
+}
+
+TEST_F(SoundSystemTest, WithoutAnAudioDeviceEverythingIsANoOp)
+{
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    EXPECT_FALSE(sound.Init(nullptr));
+    EXPECT_FALSE(sound.IsEnabled());
+    sound.PlayMusic(4);
+    sound.PlayEffect(TagHitEffect);
+    sound.SetEffectsVolume(100);
+    sound.SetMusicVolume(100);
+    EXPECT_EQ(sound.currentTrack(), SoundSystem::kNoTrack);
+    sound.Shutdown();
+    EXPECT_FALSE(fs::exists(capture));
+}
+
+TEST_F(SoundSystemTest, CanStartAgainAfterShutdown)
+{
+    ASSERT_TRUE(sound.Init(nullptr));
+    sound.PlayMusic(4);
+    sound.Shutdown();
+    ASSERT_TRUE(sound.Init(nullptr));
+    EXPECT_EQ(sound.currentTrack(), SoundSystem::kNoTrack);
+    sound.PlayMusic(4);
+    ExpectTone(Listen(), 261.6);
+}
+
+}  // namespace
