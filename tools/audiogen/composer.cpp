@@ -249,9 +249,12 @@ private:
 
     void WriteLead(const Section& s, const std::vector<MelodyNote>& notes, int base) {
         const Band& band = song_.band;
-        const int volume = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
+        const int full = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
         for (const MelodyNote& n : notes) {
             const int row = base + n.row;
+            // Phrasing: the downbeat strongest, the other beats a little
+            // softer, notes between the beats softer still.
+            const int volume = n.row % 16 == 0 ? full : n.row % 4 == 0 ? full * 15 / 16 : full * 13 / 16;
             if (n.rest) {
                 PutKeyOff(row, kLead);
                 PutKeyOff(row + (s.echo ? 3 : 0), kLead2);
