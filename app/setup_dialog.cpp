@@ -143,6 +143,10 @@ bool RunModalLoop(SDL_Window* window, SDL_Renderer* renderer, SetupDialogModel& 
 
 int RunSetupDialog(StartupSettings& settings)
 {
+    // The window is drawn in software: keep SDL from putting a GPU renderer
+    // behind its surface (under the offscreen driver that loads and unloads
+    // the GL driver for nothing). Any hint given from outside still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Window* window = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           setup_layout::kClientWidth, setup_layout::kClientHeight, SDL_WINDOW_SHOWN);
     if (!window)

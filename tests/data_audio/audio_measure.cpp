@@ -27,29 +27,53 @@ double QuietestWindowRms(const std::vector<int16_t>& s, size_t window, size_t be
     return quietest;
 }
 
-double StrongestFrequency(const std::vector<int16_t>& x, double rate, double low, double high, double stepCents) {
-    const double pi = 3.14159265358979323846;
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<double> HannWindowed(const std::vector<int16_t>& x) {
     const size_t n = x.size();
-    std::vector<double> windowed(n);
-    for (size_t i = 0; i < n; ++i) windowed[i] = x[i] * (0.5 - 0.5 * std::cos(2.0 * pi * i / (n - 1)));
-    double best = low, bestMag = -1.0;
+    std::vector<double> w(n);
+    for (size_t i = 0; i < n; ++i) w[i] = x[i] * (0.5 - 0.5 * std::cos(2.0 * kPi * i / (n - 1)));
+    return w;
+}
+
+// Spectral power at one frequency (Goertzel).
+double PowerAt(const std::vector<double>& windowed, double rate, double f) {
+    const double c = 2.0 * std::cos(2.0 * kPi * f / rate);
+    double s1 = 0, s2 = 0;
+    for (double v : windowed) {
+        const double s0 = v + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - c * s1 * s2;
+}
+
+}  // namespace
+
+double StrongestFrequency(const std::vector<int16_t>& x, double rate, double low, double high, double stepCents) {
+    const std::vector<double> windowed = HannWindowed(x);
+    double best = low, bestPower = -1.0;
     for (double f = low; f <= high; f *= std::pow(2.0, stepCents / 1200.0)) {
-        // Goertzel at an arbitrary frequency.
-        const double w = 2.0 * pi * f / rate;
-        const double c = 2.0 * std::cos(w);
-        double s1 = 0, s2 = 0;
-        for (double v : windowed) {
-            const double s0 = v + c * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        const double mag = s1 * s1 + s2 * s2 - c * s1 * s2;
-        if (mag > bestMag) {
-            bestMag = mag;
+        const double p = PowerAt(windowed, rate, f);
+        if (p > bestPower) {
+            bestPower = p;
             best = f;
         }
     }
     return best;
+}
+
+double SpectralCentroid(const std::vector<int16_t>& x, double rate, double low, double high, double stepCents) {
+    const std::vector<double> windowed = HannWindowed(x);
+    double sum = 0.0, weighted = 0.0;
+    for (double f = low; f <= high; f *= std::pow(2.0, stepCents / 1200.0)) {
+        const double p = PowerAt(windowed, rate, f);
+        sum += p;
+        weighted += p * f;
+    }
+    return sum > 0.0 ? weighted / sum : 0.0;
 }
 
 double CentsBetween(double a, double b) { return 1200.0 * std::log2(a / b); }

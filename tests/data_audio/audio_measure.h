@@ -20,6 +20,10 @@ double QuietestWindowRms(const std::vector<int16_t>& samples, size_t window, siz
 // magnitude in a mono signal, searched in steps of `stepCents`.
 double StrongestFrequency(const std::vector<int16_t>& mono, double rate, double low, double high, double stepCents = 1.0);
 
+// Power-weighted mean frequency of the spectrum between low and high Hz:
+// the centre of a cluster of detuned voices.
+double SpectralCentroid(const std::vector<int16_t>& mono, double rate, double low, double high, double stepCents = 1.0);
+
 double CentsBetween(double a, double b);
 
 std::vector<uint8_t> ReadBinaryFile(const std::string& path);

@@ -192,13 +192,13 @@ TEST_P(XmSampleTest, SampleDataLoopsAndTuningReadBack) {
     m.orders = {0};
     m.patterns.emplace_back(4, m.channels);
     xm::Instrument ins = SimpleInstrument("sampled", c.frames, c.sixteenBit);
-    xm::Sample& s = ins.samples[0];
-    s.loop = c.loop;
-    s.loopStart = c.loopStart;
-    s.loopLength = c.loopLength;
-    s.volume = 48;
-    s.relativeNote = -12;
-    s.finetune = 37;
+    ins.samples[0].loop = c.loop;
+    ins.samples[0].loopStart = c.loopStart;
+    ins.samples[0].loopLength = c.loopLength;
+    ins.samples[0].volume = 48;
+    ins.samples[0].relativeNote = -12;
+    ins.samples[0].finetune = 37;
+    const xm::Sample s = ins.samples[0];
     // A second sample, mapped to the upper half of the keyboard.
     ins.samples.push_back(RampSample(100, true));
     for (int k = 48; k < 96; ++k) ins.keymap[k] = 1;

@@ -10,6 +10,7 @@
 
 #include "tests/environment/environment_seeds.h"
 #include "tests/support/call_log.h"
+#include "tests/texture_catalogue/catalogue_fixture.h"
 #include "tests/support/run_vorna.h"
 
 namespace {
@@ -22,15 +23,20 @@ struct Screen {
 
 class SceneRun : public ::testing::Test {
 protected:
-    void SetUp() override { dir = MakeTempDir("scene_run"); }
+    // A data folder with small solid textures of the catalogue's sizes.
+    void SetUp() override
+    {
+        dir = MakeTempDir("scene_run");
+        ASSERT_TRUE(WriteCatalogueFixture(dir));
+    }
     void TearDown() override { RemoveTree(dir); }
 
     std::vector<RecordedCall> Run(unsigned seed, const char* resolution, int frames)
     {
         const std::string log = dir + "/calls" + std::to_string(seed) + resolution + ".log";
         RunOptions o;
-        o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so"), "--seed",
-                  std::to_string(seed), "--resolution", resolution, "--frames", std::to_string(frames)};
+        o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so"), "--data", dir,
+                  "--seed", std::to_string(seed), "--resolution", resolution, "--frames", std::to_string(frames)};
         o.env.emplace_back("VORNA_RECORD_LOG", log);
         const ProcessResult r = RunVorna(o);
         EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -109,8 +115,7 @@ TEST_F(SceneRun, SeedChoosesSkyFirstAndGroundSecond)
                 << "seed " << seed;
             EXPECT_EQ(std::count(names.begin(), names.end(), "GFXFoggingOff"), ground == 0 ? 2 : 1);
 
-            if (!UsesStyles(frame))
-                continue;  // no texture styles to tell the objects apart
+            ASSERT_TRUE(UsesStyles(frame));
             // The sky box is drawn first: the first style of the frame is a
             // wall or the ceiling of this sky set; the ground's style follows.
             const auto first = std::find(names.begin(), names.end(), "GFXUseTexStylePtr");

@@ -151,4 +151,29 @@ TEST_F(MenuWalk, QuitOnTheMenuEndsTheProgramAfterItsFrame)
     EXPECT_EQ(panels[0].y1, 444.5f);
 }
 
+TEST_F(MenuWalk, QuitQuestionAndContinueLeadBackIntoTheGame)
+{
+    const ProcessResult r = Run("2 Enter down\n3 Enter up\n"      // Start Game
+                                "10 Esc down\n11 Esc up\n"        // the quit question
+                                "12 N down\n13 N up\n"            // back to the game
+                                "14 Esc down\n15 Esc up\n16 Y down\n17 Y up\n"  // to the menu
+                                "18 Down down\n19 Down up\n20 Enter down\n21 Enter up\n",  // Continue
+                                30);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto has = [this](int frame, const char* text) { return FindText(Texts(frame), text) != nullptr; };
+
+    EXPECT_TRUE(has(1, "Start Game"));
+    EXPECT_FALSE(has(5, "Start Game"));
+    EXPECT_TRUE(has(5, "Level 01"));
+    EXPECT_TRUE(has(10, "PAUSED"));
+    EXPECT_FALSE(has(12, "PAUSED"));
+    EXPECT_TRUE(has(14, "PAUSED"));
+    EXPECT_TRUE(has(16, "Start Game"));
+    EXPECT_FALSE(has(16, "PAUSED"));
+    EXPECT_EQ(MarkerDy(18, 239.5f), 0.0f);  // Continue highlighted
+    // Continue resumes at the level where the game ended: the first.
+    EXPECT_FALSE(has(25, "Continue"));
+    EXPECT_TRUE(has(25, "Level 01"));
+}
+
 }  // namespace

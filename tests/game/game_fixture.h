@@ -13,6 +13,8 @@
 #include "app/keyboard.h"
 #include "app/virtual_keys.h"
 #include "frontend/input_task.h"
+#include "game/ball_controller.h"
+#include "game/enemy_controller.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"

@@ -73,7 +73,7 @@ struct Band {
     Timbre perc = Timbre::Shaker;
     Timbre crash = Timbre::Crash;
     int leadVolume = 44, harmonyVolume = 28, arpVolume = 30, padVolume = 22, bassVolume = 48;
-    int kickVolume = 56, snareVolume = 44, hatVolume = 26, percVolume = 30, crashVolume = 30;
+    int kickVolume = 50, snareVolume = 48, hatVolume = 26, percVolume = 30, crashVolume = 30;
 };
 
 struct Song {

@@ -326,7 +326,7 @@ std::vector<float> KickFrames() {
         const double t = static_cast<double>(i) / rate;
         const double freq = 48.0 + 115.0 * std::exp(-t / 0.035);
         phase += freq / rate;
-        const double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.26) * std::min(1.0, t / 0.001);
+        const double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.2) * std::min(1.0, t / 0.001);
         const double click = 0.35 * clickTone.Process(rng.Signed()) * std::exp(-t / 0.003);
         out[i] = static_cast<float>(std::tanh(1.6 * (body + click)));
     }

@@ -97,9 +97,10 @@ Song Overdrive() {
     s.band.pad = Timbre::Strings;
     s.band.bass = Timbre::AcidBass;
     s.band.perc = Timbre::Clap;
-    s.band.leadVolume = 38;
-    s.band.harmonyVolume = 24;
-    s.band.bassVolume = 44;
+    s.band.leadVolume = 46;
+    s.band.harmonyVolume = 28;
+    s.band.bassVolume = 38;
+    s.band.kickVolume = 46;
     s.band.padVolume = 20;
 
     Groove drive{"X---X---X---X---", "----X-------X---", "g-X-g-X-g-X-g-XO", "----x-------x---",
@@ -180,7 +181,8 @@ Song DeepWaters() {
     s.band.harmonyVolume = 24;
     s.band.arpVolume = 26;
     s.band.padVolume = 26;
-    s.band.kickVolume = 50;
+    s.band.bassVolume = 30;
+    s.band.kickVolume = 46;
     s.band.snareVolume = 32;
     s.band.hatVolume = 20;
 
@@ -261,8 +263,9 @@ Song Lounge() {
     s.band.harmonyVolume = 30;
     s.band.arpVolume = 22;
     s.band.padVolume = 20;
-    s.band.kickVolume = 46;
-    s.band.snareVolume = 30;
+    s.band.bassVolume = 34;
+    s.band.kickVolume = 42;
+    s.band.snareVolume = 36;
     s.band.hatVolume = 20;
     s.band.snare = Timbre::Clap;
 
@@ -336,8 +339,10 @@ Song Pursuit() {
     s.band.pad = Timbre::Strings;
     s.band.bass = Timbre::PluckBass;
     s.band.perc = Timbre::Tom;
-    s.band.leadVolume = 38;
-    s.band.harmonyVolume = 26;
+    s.band.leadVolume = 46;
+    s.band.harmonyVolume = 28;
+    s.band.bassVolume = 44;
+    s.band.kickVolume = 46;
     s.band.arpVolume = 28;
     s.band.padVolume = 22;
 

@@ -94,6 +94,8 @@ std::vector<int16_t> Explosion() {
 std::vector<int16_t> PowerUp() {
     std::vector<float> s = Silence(1.0);
     dsp::Svf filter;
+    dsp::OnePoleLowPass arpSoften;
+    arpSoften.Set(5000.0, kRate);
     double sweepPhase = 0.0, sweepPhase2 = 0.0, arpPhase = 0.0;
     // An arpeggio climbing two octaves of a major chord under the sweep.
     const double arp[8] = {440.0, 554.4, 659.3, 880.0, 1108.7, 1318.5, 1760.0, 2217.5};
@@ -114,7 +116,7 @@ std::vector<int16_t> PowerUp() {
         arpPhase += fa / kRate;
         arpPhase -= std::floor(arpPhase);
         const double noteTime = t - step * 0.075;
-        const double arpTone = 0.35 * dsp::Pulse(arpPhase, fa / kRate, 0.25) * std::exp(-noteTime / 0.06);
+        const double arpTone = 0.45 * arpSoften.Process(dsp::Pulse(arpPhase, fa / kRate, 0.25)) * std::exp(-noteTime / 0.06);
 
         const double amp = std::min(1.0, t / 0.01) * (t > 0.75 ? std::exp(-(t - 0.75) / 0.08) : 1.0);
         s[i] = static_cast<float>(amp * (0.7 * bright + arpTone));

@@ -57,7 +57,12 @@ bool Board::Open(void* window, int width, int height, GrOriginLocation_t originL
     fb.depth.assign(pixels, 0xFFFF);
     fb.back = 1;
     origin = originLocation;
+    // A new context starts from the board's start state.
+    state = RenderState{};
     state.clip = ClipRect{0, 0, width, height};
+    for (TextureUnit& unit : units)
+        unit.Reset();
+    passThrough = true;
     presenter.reset(Presenter::Create(static_cast<SDL_Window*>(window), width, height));
     threads.Resize(DefaultHelpers());
     pipelineDirty = true;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace glide3x {
 
 namespace {
@@ -61,12 +65,12 @@ inline void UnpackPixel(uint32_t p, uint32_t& r, uint32_t& g, uint32_t& b)
 
 // ------------------------------------------------------------------ sampling
 
-inline uint64_t Spread(uint32_t c)
+[[maybe_unused]] inline uint64_t Spread(uint32_t c)
 {
     return (c & 0x00FF00FFull) | (static_cast<uint64_t>(c & 0xFF00FF00u) << 24);
 }
 
-inline uint32_t Gather(uint64_t v)
+[[maybe_unused]] inline uint32_t Gather(uint64_t v)
 {
     return static_cast<uint32_t>(v & 0x00FF00FFu) | static_cast<uint32_t>((v >> 24) & 0xFF00FF00u);
 }
@@ -79,7 +83,7 @@ inline int WrapOrClamp(int i, int mask, bool clamp)
 }
 
 // s, t in texels of the level, 16.16 fixed point.
-inline uint32_t SamplePoint(const SampledLevel& lv, int32_t s, int32_t t, bool clampS, bool clampT)
+__attribute__((always_inline)) inline uint32_t SamplePoint(const SampledLevel& lv, int32_t s, int32_t t, bool clampS, bool clampT)
 {
     const int x = WrapOrClamp(s >> 16, lv.widthMask, clampS);
     const int y = WrapOrClamp(t >> 16, lv.heightMask, clampT);
@@ -87,7 +91,7 @@ inline uint32_t SamplePoint(const SampledLevel& lv, int32_t s, int32_t t, bool c
 }
 
 // Bilinear with 4 bits of sub-texel position, like boards of the kind.
-inline uint32_t SampleBilinear(const SampledLevel& lv, int32_t s, int32_t t, bool clampS, bool clampT)
+__attribute__((always_inline)) inline uint32_t SampleBilinear(const SampledLevel& lv, int32_t s, int32_t t, bool clampS, bool clampT)
 {
     s -= 0x8000;
     t -= 0x8000;
@@ -109,6 +113,25 @@ inline uint32_t SampleBilinear(const SampledLevel& lv, int32_t s, int32_t t, boo
     }
     const uint32_t* row0 = lv.texels + (y0 << lv.widthShift);
     const uint32_t* row1 = lv.texels + (y1 << lv.widthShift);
+#if defined(__SSE2__)
+    // Channels as 16-bit pairs (left, right), weighted by (16 - fx, fx),
+    // then the two rows by (16 - fy, fy).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row0[x0])), _mm_cvtsi32_si128(static_cast<int>(row0[x1]))),
+        zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row1[x0])), _mm_cvtsi32_si128(static_cast<int>(row1[x1]))),
+        zero);
+    const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (16 - fx)));
+    const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (16 - fy)));
+    const __m128i upper = _mm_madd_epi16(top, wx);
+    const __m128i lower = _mm_madd_epi16(bottom, wx);
+    const __m128i rows = _mm_unpacklo_epi16(_mm_packs_epi32(upper, upper), _mm_packs_epi32(lower, lower));
+    const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(rows, wy), 8);
+    const __m128i packed = _mm_packs_epi32(sum, sum);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+#else
     const uint64_t w11 = fx * fy;
     const uint64_t w01 = (16 - fx) * fy;
     const uint64_t w10 = fx * (16 - fy);
@@ -116,6 +139,7 @@ inline uint32_t SampleBilinear(const SampledLevel& lv, int32_t s, int32_t t, boo
     const uint64_t sum =
         Spread(row0[x0]) * w00 + Spread(row0[x1]) * w10 + Spread(row1[x0]) * w01 + Spread(row1[x1]) * w11;
     return Gather(sum >> 8);
+#endif
 }
 
 // ------------------------------------------------------------------ depth
@@ -307,54 +331,64 @@ double SourceValue(const ChannelSource& src, int channel, const Triangle& tri, i
     return Clamp255(tri.Value(attribute, x, y)) * src.scale[channel];
 }
 
-// Level of detail from the texel footprint of one pixel at (x, y), where
-// s, t (texture units) and qValue were evaluated: the mip level whose
-// texels come nearest to one per pixel, and whether it magnifies.
-int ChooseLevel(const Pipeline& p, const Triangle& tri, double s, double t, double qValue, bool& magnified)
+// The triangle's texture gradients that the level of detail needs.
+struct TexGradients {
+    float sdx, sdy, tdx, tdy, qdx, qdy;
+    explicit TexGradients(const Triangle& tri)
+        : sdx(static_cast<float>(tri.planes[AttrS].dx)), sdy(static_cast<float>(tri.planes[AttrS].dy)),
+          tdx(static_cast<float>(tri.planes[AttrT].dx)), tdy(static_cast<float>(tri.planes[AttrT].dy)),
+          qdx(static_cast<float>(tri.planes[AttrQ].dx)), qdy(static_cast<float>(tri.planes[AttrQ].dy))
+    {
+    }
+};
+
+// Level of detail from the texel footprint of one pixel where s, t (texture
+// units) and 1/q were evaluated: the mip level whose texels come nearest to
+// one per pixel, and whether the texture is magnified there.
+int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, float invQ, bool& magnified)
 {
-    const Plane& S = tri.planes[AttrS];
-    const Plane& T = tri.planes[AttrT];
-    const Plane& Q = tri.planes[AttrQ];
-    const double k = p.texture.texelsPerUnit / qValue;
-    const double dsdx = (S.dx - s * Q.dx) * k, dtdx = (T.dx - t * Q.dx) * k;
-    const double dsdy = (S.dy - s * Q.dy) * k, dtdy = (T.dy - t * Q.dy) * k;
-    const double rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
-    magnified = !(rho2 > 1.0);
+    const float k = p.texture.texelsPerUnit * invQ;
+    const float dsdx = (g.sdx - s * g.qdx) * k, dtdx = (g.tdx - t * g.qdx) * k;
+    const float dsdy = (g.sdy - s * g.qdy) * k, dtdy = (g.tdy - t * g.qdy) * k;
+    const float rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
+    magnified = !(rho2 > 1.0f);
     if (!p.mipmap || magnified)
         return 0;
-    // Nearest level: lod = log2(rho) rounded, that is floor(log2(2 rho^2) / 2).
-    int exponent = 0;
-    std::frexp(2.0 * rho2, &exponent);  // 2 rho^2 = m * 2^exponent, m in [0.5, 1)
-    const int level = (exponent - 1) >> 1;
-    return std::clamp(level, 0, p.texture.levelCount - 1);
+    // Nearest level: log2(rho) rounded, that is floor(log2(2 rho^2) / 2),
+    // read from the exponent of 2 rho^2.
+    const float twice = std::min(2.0f * rho2, 1e30f);
+    uint32_t bits;
+    __builtin_memcpy(&bits, &twice, 4);
+    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+    return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
 }
 
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, double sStart, double tStart,
-                    double sEnd, double tEnd, int steps, SpanCursor& c)
+void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, float sStart, float tStart, float sEnd,
+                    float tEnd, float invSteps, SpanCursor& c)
 {
-    const double scale = p.texture.texelsPerUnit / static_cast<double>(1 << level);
-    double s0 = sStart * scale, t0 = tStart * scale;
-    double s1 = sEnd * scale, t1 = tEnd * scale;
-    const double w = static_cast<double>(lv.widthMask + 1), h = static_cast<double>(lv.heightMask + 1);
+    const float scale = p.texture.texelsPerUnit / static_cast<float>(1 << level);
+    float s0 = sStart * scale, t0 = tStart * scale;
+    float s1 = sEnd * scale, t1 = tEnd * scale;
+    const float w = static_cast<float>(lv.widthMask + 1), h = static_cast<float>(lv.heightMask + 1);
     if (!p.clampS) {
-        const double shift = std::floor(s0 / w) * w;
+        const float shift = std::floor(s0 * (1.0f / w)) * w;
         s0 -= shift;
         s1 -= shift;
     }
     if (!p.clampT) {
-        const double shift = std::floor(t0 / h) * h;
+        const float shift = std::floor(t0 * (1.0f / h)) * h;
         t0 -= shift;
         t1 -= shift;
     }
-    constexpr double kLimit = 8192.0;  // keeps 16.16 values in range over a segment
+    constexpr float kLimit = 8192.0f;  // keeps 16.16 values in range over a segment
     s0 = std::clamp(s0, -kLimit, kLimit);
     t0 = std::clamp(t0, -kLimit, kLimit);
     s1 = std::clamp(s1, -kLimit, kLimit);
     t1 = std::clamp(t1, -kLimit, kLimit);
-    c.s = ToFixed(s0);
-    c.t = ToFixed(t0);
-    c.ds = steps > 0 ? ToFixed((s1 - s0) / steps) : 0;
-    c.dt = steps > 0 ? ToFixed((t1 - t0) / steps) : 0;
+    c.s = static_cast<int32_t>(s0 * 65536.0f);
+    c.t = static_cast<int32_t>(t0 * 65536.0f);
+    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * 65536.0f);
+    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * 65536.0f);
 }
 
 const SampledLevel kWhiteLevel = [] {
@@ -401,32 +435,32 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
     }
 
     // Textured: divide by q every kSegment pixels, step linearly between.
-    constexpr double kMinQ = 1e-12;
-    auto texAt = [&](double x, double& s, double& t, double& qv) {
-        qv = std::max(tri.Value(AttrQ, x, yc), kMinQ);
-        s = tri.Value(AttrS, x, yc) / qv;
-        t = tri.Value(AttrT, x, yc) / qv;
-    };
-    double s0, t0, q0;
-    texAt(xFirst, s0, t0, q0);
+    constexpr float kMinQ = 1e-20f;
+    const TexGradients gradients(tri);
+    const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
+    float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
+    float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
+    float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
+    float invQ0 = 1.0f / std::max(Q, kMinQ);
+    float s0 = S * invQ0, t0 = T * invQ0;
     for (int x = x0; x < x1;) {
         const int n = std::min(kSegment, x1 - x);
         // The end point is the first pixel of the next segment, or this
         // segment's last pixel when it ends the span.
-        const bool last = x + n >= x1;
-        const int steps = last ? n - 1 : n;
-        double s1, t1, q1;
-        texAt(x + steps + 0.5, s1, t1, q1);
+        const int steps = x + n >= x1 ? n - 1 : n;
+        const float fs = static_cast<float>(steps);
+        const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
+        const float invQ1 = 1.0f / std::max(Q1, kMinQ);
+        const float s1 = S1 * invQ1, t1 = T1 * invQ1;
         bool magnified = false;
-        const int level = ChooseLevel(p, tri, s0, t0, q0, magnified);
+        const int level = ChooseLevel(p, gradients, s0, t0, invQ0, magnified);
         const SampledLevel& lv = p.texture.levels[level];
-        SetTexelCursor(p, lv, level, s0, t0, s1, t1, steps, c);
+        SetTexelCursor(p, lv, level, s0, t0, s1, t1, steps > 0 ? 1.0f / fs : 0.0f, c);
         const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
         (bilinear ? shade.bilinear : shade.point)(p, lv, color, depth, x, n, dither, c);
         x += n;
-        s0 = s1;
-        t0 = t1;
-        q0 = q1;
+        S = S1, T = T1, Q = Q1;
+        s0 = s1, t0 = t1, invQ0 = invQ1;
     }
 }
 

@@ -68,6 +68,12 @@ public:
     // Copies the levels of `info` into memory at `address`, as far as they
     // fit; the raw 16-bit words and the decoded texels both.
     void Download(uint32_t address, const GrTexInfo& info);
+    // Start state: no texture, default filtering and combine (memory kept).
+    void Reset()
+    {
+        current = TextureSource{};
+        state = TextureUnitState{};
+    }
     // Points the unit at a texture in its memory; an invalid description or
     // one reaching past the memory leaves the unit without a texture.
     void SetSource(uint32_t address, const GrTexInfo& info);
