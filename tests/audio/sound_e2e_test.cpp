@@ -94,6 +94,18 @@ TEST_F(SoundEndToEnd, AMenuStepAddsTheClickOverTheMusic)
     EXPECT_LT(LargestWindowMean(after, kCaptureRate / 20), 100.0);
 }
 
+TEST_F(SoundEndToEnd, TheGamesOwnDataIsHeardAtStartUp)
+{
+    RunOptions o = Options("disk");
+    o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so")};
+    o.terminateAfterSeconds = 1.5;
+    const ProcessResult r = RunVorna(o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<int16_t> music = HeardFromFirstSound();
+    ASSERT_GT(music.size(), static_cast<size_t>(kCaptureRate / 2));
+    EXPECT_GT(Rms(music), 100.0);
+}
+
 TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheGameRunsSilently)
 {
     RunOptions o = Options("nonexistent");
