@@ -122,7 +122,7 @@ TEST_F(SoundEndToEnd, AMissingEffectFileLeavesTheGameSilent)
 {
     fs::remove(data + "/sfx/powerup.wav");
     RunOptions o = Options("disk");
-    o.terminateAfterSeconds = 0.5;
+    o.terminateAfterSeconds = 1.5;
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(HeardFromFirstSound().empty());
