@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 
