@@ -9,6 +9,7 @@
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
+#include "app/texture_catalogue.h"
 #include "frontend/credits_task.h"
 #include "frontend/hud_task.h"
 #include "frontend/input_task.h"
@@ -67,6 +68,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
         return false;
 
     // 10. Texture catalogue.
+    if (!LoadTextureCatalogue())
+        return false;
 
     // 11. The polygon renderer.
     ObjectRegistry::Set(PolygonRendererSlot, &polygonRenderer);

@@ -18,6 +18,10 @@
 #include "app/resolution.h"
 #include "app/setup_dialog.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,6 +64,17 @@ std::string PluginPath(const LaunchOptions& options, int rendererIndex, const st
     }
     const char* file = RendererPluginFileName(rendererIndex);
     return file ? exeFolder + file : std::string();
+}
+
+// Destroying an OpenGL window or quitting SDL unloads the OpenGL driver. In
+// sanitizer builds leaks are checked just before, while the driver's
+// libraries are loaded and the known leaks inside them can be told apart
+// from the game's own (the check runs once; later calls do nothing).
+void CheckLeaksBeforeDriversUnload()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
 }
 
 bool IsUnattended(const LaunchOptions& options)
@@ -129,6 +144,7 @@ int RunGame(const LaunchOptions& options, LoopControl& control)
     engine->Shutdown();
     UnloadRendererPlugin();
     engine.reset();
+    CheckLeaksBeforeDriversUnload();
     SDL_DestroyWindow(window);
     return code;
 }
@@ -167,6 +183,7 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
     const int code = RunGame(options, control);
+    CheckLeaksBeforeDriversUnload();
     SDL_Quit();
     return code;
 }

@@ -1,0 +1,358 @@
+// The exported Glide entry points: each checks its arguments and hands the
+// work to the board.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "board.h"
+#include "glide.h"
+#include "pipeline_builder.h"
+#include "raster.h"
+
+using namespace glide3x;
+
+namespace {
+
+constexpr FxI32 kMaxDepth = 0xFFFF;
+
+bool ValidUnit(GrChipID_t tmu) { return tmu >= GR_TMU0 && tmu < kTmuCount; }
+
+bool ResolutionSize(GrScreenResolution_t r, int& w, int& h)
+{
+    switch (r) {
+    case GR_RESOLUTION_640x480: w = 640, h = 480; return true;
+    case GR_RESOLUTION_800x600: w = 800, h = 600; return true;
+    case GR_RESOLUTION_1024x768: w = 1024, h = 768; return true;
+    default: return false;
+    }
+}
+
+CombineSetting MakeCombine(GrCombineFunction_t f, GrCombineFactor_t factor, GrCombineLocal_t local,
+                           GrCombineOther_t other, FxBool invert)
+{
+    return CombineSetting{f, factor, local, other, invert != FXFALSE};
+}
+
+uint16_t ClearPixel(GrColor_t c)
+{
+    return PackPixel(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF));
+}
+
+}  // namespace
+
+GLIDE_API FxU32 grGet(FxU32 pname, FxU32 plength, FxI32* params)
+{
+    if (!params)
+        return 0;
+    auto put = [&](std::initializer_list<FxI32> values) -> FxU32 {
+        const FxU32 bytes = static_cast<FxU32>(values.size() * sizeof(FxI32));
+        if (plength < bytes)
+            return 0;
+        std::copy(values.begin(), values.end(), params);
+        return bytes;
+    };
+    switch (pname) {
+    case GR_NUM_BOARDS: return put({1});
+    case GR_NUM_TMU: return put({kTmuCount});
+    case GR_WDEPTH_MIN_MAX: return put({0, kMaxDepth});
+    case GR_FOG_TABLE_ENTRIES: return put({kFogTableEntries});
+    case GR_MEMORY_TMU: return put({static_cast<FxI32>(kTmuMemoryBytes)});
+    case GR_MAX_TEXTURE_SIZE: return put({256});
+    default: return 0;
+    }
+}
+
+GLIDE_API void grGlideInit(void) { TheBoard().initialized = true; }
+
+GLIDE_API void grGlideShutdown(void)
+{
+    TheBoard().Close();
+    TheBoard().initialized = false;
+}
+
+GLIDE_API void grSstSelect(int board) { TheBoard().selected = board; }
+
+GLIDE_API GrContext_t grSstWinOpen(void* window, GrScreenResolution_t resolution, GrScreenRefresh_t,
+                                   GrColorFormat_t format, GrOriginLocation_t origin, int colorBuffers,
+                                   int auxBuffers)
+{
+    Board& board = TheBoard();
+    int w = 0, h = 0;
+    if (!board.initialized || board.selected != 0 || !ResolutionSize(resolution, w, h) ||
+        format != GR_COLORFORMAT_ARGB || colorBuffers < 2 || auxBuffers < 0 ||
+        (origin != GR_ORIGIN_LOWER_LEFT && origin != GR_ORIGIN_UPPER_LEFT))
+        return 0;
+    if (!board.Open(window, w, h, origin))
+        return 0;
+    board.passThrough = true;
+    return 1;
+}
+
+GLIDE_API FxBool grSstWinClose(GrContext_t context)
+{
+    if (context != 1 || !TheBoard().isOpen())
+        return FXFALSE;
+    TheBoard().Close();
+    return FXTRUE;
+}
+
+GLIDE_API void grCoordinateSpace(GrCoordinateSpaceMode_t) {}
+
+GLIDE_API void grVertexLayout(FxU32 param, FxI32 offset, FxU32 mode)
+{
+    Board& board = TheBoard();
+    VertexLayout& l = board.state.layout;
+    const int value = mode == GR_PARAM_ENABLE && offset >= 0 && offset < 1024 ? offset : -1;
+    switch (param) {
+    case GR_PARAM_XY: l.xy = value; break;
+    case GR_PARAM_Q: l.q = value; break;
+    case GR_PARAM_RGB: l.rgb = value; break;
+    case GR_PARAM_A: l.a = value; break;
+    case GR_PARAM_ST0: l.st0 = value; break;
+    case GR_PARAM_ST1: l.st1 = value; break;
+    default: return;
+    }
+    board.StateChanged();
+}
+
+GLIDE_API void grDrawTriangle(const void* a, const void* b, const void* c)
+{
+    TheBoard().DrawTriangle(static_cast<const unsigned char*>(a), static_cast<const unsigned char*>(b),
+                            static_cast<const unsigned char*>(c));
+}
+
+GLIDE_API void grDrawVertexArrayContiguous(FxU32 mode, FxU32 count, void* vertices, FxU32 stride)
+{
+    if (!vertices || count < 3)
+        return;
+    const unsigned char* base = static_cast<const unsigned char*>(vertices);
+    auto at = [&](FxU32 i) { return base + static_cast<size_t>(i) * stride; };
+    switch (mode) {
+    case GR_POLYGON:
+    case GR_TRIANGLE_FAN:
+        for (FxU32 i = 1; i + 1 < count; ++i)
+            grDrawTriangle(at(0), at(i), at(i + 1));
+        break;
+    case GR_TRIANGLES:
+        for (FxU32 i = 0; i + 2 < count; i += 3)
+            grDrawTriangle(at(i), at(i + 1), at(i + 2));
+        break;
+    case GR_TRIANGLE_STRIP:
+        for (FxU32 i = 0; i + 2 < count; ++i)
+            grDrawTriangle(at(i), at(i + 1), at(i + 2));
+        break;
+    default:
+        break;
+    }
+}
+
+GLIDE_API void grDrawLine(const void* a, const void* b)
+{
+    TheBoard().DrawLine(static_cast<const unsigned char*>(a), static_cast<const unsigned char*>(b));
+}
+
+GLIDE_API void grBufferClear(GrColor_t color, GrAlpha_t, FxU32 depth)
+{
+    TheBoard().Clear(ClearPixel(color), static_cast<uint16_t>(std::min<FxU32>(depth, kMaxDepth)));
+}
+
+GLIDE_API void grBufferSwap(FxU32) { TheBoard().Swap(); }
+
+GLIDE_API void grClipWindow(FxU32 minX, FxU32 minY, FxU32 maxX, FxU32 maxY)
+{
+    Board& board = TheBoard();
+    const Framebuffer& fb = board.framebuffer();
+    ClipRect r;
+    r.x0 = static_cast<int>(std::min<FxU32>(minX, static_cast<FxU32>(fb.width)));
+    r.y0 = static_cast<int>(std::min<FxU32>(minY, static_cast<FxU32>(fb.height)));
+    r.x1 = std::max(r.x0, static_cast<int>(std::min<FxU32>(maxX, static_cast<FxU32>(fb.width))));
+    r.y1 = std::max(r.y0, static_cast<int>(std::min<FxU32>(maxY, static_cast<FxU32>(fb.height))));
+    board.state.clip = r;
+}
+
+GLIDE_API void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t factor, GrCombineLocal_t local,
+                              GrCombineOther_t other, FxBool invert)
+{
+    TheBoard().state.colourCombine = MakeCombine(function, factor, local, other, invert);
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grAlphaCombine(GrCombineFunction_t function, GrCombineFactor_t factor, GrCombineLocal_t local,
+                              GrCombineOther_t other, FxBool invert)
+{
+    TheBoard().state.alphaCombine = MakeCombine(function, factor, local, other, invert);
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grAlphaBlendFunction(GrAlphaBlendFnc_t rgbSrc, GrAlphaBlendFnc_t rgbDst, GrAlphaBlendFnc_t,
+                                    GrAlphaBlendFnc_t)
+{
+    TheBoard().state.srcFactor = rgbSrc;
+    TheBoard().state.dstFactor = rgbDst;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grConstantColorValue(GrColor_t color)
+{
+    TheBoard().state.constantColour = color;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grTexCombine(GrChipID_t tmu, GrCombineFunction_t rgbFunction, GrCombineFactor_t rgbFactor,
+                            GrCombineFunction_t alphaFunction, GrCombineFactor_t alphaFactor, FxBool, FxBool)
+{
+    if (!ValidUnit(tmu))
+        return;
+    TextureUnitState& s = TheBoard().units[tmu].state;
+    s.rgbFunction = rgbFunction;
+    s.rgbFactor = rgbFactor;
+    s.alphaFunction = alphaFunction;
+    s.alphaFactor = alphaFactor;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grTexFilterMode(GrChipID_t tmu, GrTextureFilterMode_t minFilter, GrTextureFilterMode_t magFilter)
+{
+    if (!ValidUnit(tmu))
+        return;
+    TheBoard().units[tmu].state.minFilter = minFilter;
+    TheBoard().units[tmu].state.magFilter = magFilter;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grTexMipMapMode(GrChipID_t tmu, GrMipMapMode_t mode, FxBool)
+{
+    if (!ValidUnit(tmu))
+        return;
+    TheBoard().units[tmu].state.mipMapMode = mode;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grTexClampMode(GrChipID_t tmu, GrTextureClampMode_t sMode, GrTextureClampMode_t tMode)
+{
+    if (!ValidUnit(tmu))
+        return;
+    TheBoard().units[tmu].state.clampS = sMode == GR_TEXTURECLAMP_CLAMP;
+    TheBoard().units[tmu].state.clampT = tMode == GR_TEXTURECLAMP_CLAMP;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API FxU32 grTexMinAddress(GrChipID_t) { return 0; }
+
+GLIDE_API FxU32 grTexMaxAddress(GrChipID_t tmu) { return ValidUnit(tmu) ? kTmuMemoryBytes : 0; }
+
+GLIDE_API FxU32 grTexTextureMemRequired(FxU32, GrTexInfo* info) { return info ? TextureBytes(*info) : 0; }
+
+GLIDE_API void grTexDownloadMipMap(GrChipID_t tmu, FxU32 startAddress, FxU32, GrTexInfo* info)
+{
+    if (!ValidUnit(tmu) || !info)
+        return;
+    Board& board = TheBoard();
+    board.Flush();  // queued drawing may still read the memory being replaced
+    board.units[tmu].Download(startAddress, *info);
+}
+
+GLIDE_API void grTexSource(GrChipID_t tmu, FxU32 startAddress, FxU32, GrTexInfo* info)
+{
+    if (!ValidUnit(tmu) || !info)
+        return;
+    TheBoard().units[tmu].SetSource(startAddress, *info);
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grDepthBufferMode(GrDepthBufferMode_t mode)
+{
+    TheBoard().state.depthMode = mode;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grDepthBufferFunction(GrCmpFnc_t function)
+{
+    TheBoard().state.depthFunction = function;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grDepthMask(FxBool enable)
+{
+    TheBoard().state.depthMask = enable != FXFALSE;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grFogMode(GrFogMode_t mode)
+{
+    TheBoard().state.fogMode = mode;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grFogColorValue(GrColor_t color)
+{
+    TheBoard().state.fogColour = color;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grFogTable(const GrFog_t* table)
+{
+    if (!table)
+        return;
+    TheBoard().state.fogLut = BuildFogLut(table);
+    TheBoard().StateChanged();
+}
+
+GLIDE_API float guFogTableIndexToW(int index)
+{
+    index = std::clamp(index, 0, kFogTableEntries - 1);
+    return WFromDepth(static_cast<uint32_t>(index) << 10);
+}
+
+GLIDE_API void guFogGenerateLinear(GrFog_t* table, float nearW, float farW)
+{
+    if (!table)
+        return;
+    const double range = static_cast<double>(farW) - nearW;
+    for (int i = 0; i < kFogTableEntries; ++i) {
+        const double w = guFogTableIndexToW(i);
+        double f = range > 0.0 ? (w - nearW) / range : (w >= farW ? 1.0 : 0.0);
+        f = std::clamp(f, 0.0, 1.0);
+        table[i] = static_cast<GrFog_t>(std::lround(f * 255.0));
+    }
+}
+
+GLIDE_API void grChromakeyMode(GrChromakeyMode_t mode)
+{
+    TheBoard().state.chromaKey = mode == GR_CHROMAKEY_ENABLE;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grChromakeyValue(GrColor_t color)
+{
+    TheBoard().state.chromaValue = color;
+    TheBoard().StateChanged();
+}
+
+GLIDE_API void grEnable(GrEnableMode_t mode)
+{
+    if (mode == GR_PASSTHRU)
+        TheBoard().passThrough = true;
+}
+
+GLIDE_API void grDisable(GrEnableMode_t mode)
+{
+    if (mode == GR_PASSTHRU)
+        TheBoard().passThrough = false;
+}
+
+GLIDE_API FxBool grLfbReadRegion(GrBuffer_t buffer, FxU32 x, FxU32 y, FxU32 width, FxU32 height, FxU32 dstStride,
+                                 void* dst)
+{
+    constexpr FxU32 kLimit = 1u << 15;
+    if (x >= kLimit || y >= kLimit || width >= kLimit || height >= kLimit || dstStride >= (1u << 20))
+        return FXFALSE;
+    return TheBoard().Read(buffer, static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                           static_cast<int>(height), static_cast<int>(dstStride), dst)
+               ? FXTRUE
+               : FXFALSE;
+}
+
+GLIDE_API void grRasterThreads(int count) { TheBoard().SetThreadCount(count); }
+
+GLIDE_API void grFinish(void) { TheBoard().Flush(); }

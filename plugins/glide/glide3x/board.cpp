@@ -1,0 +1,219 @@
+#include "board.h"
+
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "pipeline_builder.h"
+#include "presenter.h"
+
+namespace glide3x {
+
+namespace {
+
+constexpr size_t kQueueLimit = 4096;
+
+int DefaultHelpers()
+{
+    if (const char* env = std::getenv("GLIDE3X_THREADS")) {
+        const int n = std::atoi(env);
+        return std::clamp(n, 1, 64) - 1;
+    }
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 4) - 1;
+}
+
+float ReadFloat(const unsigned char* vertex, int offset, float fallback)
+{
+    if (offset < 0)
+        return fallback;
+    float v;
+    std::memcpy(&v, vertex + offset, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+Board& TheBoard()
+{
+    static Board board;
+    return board;
+}
+
+Board::Board() = default;
+Board::~Board() { Close(); }
+
+bool Board::Open(void* window, int width, int height, GrOriginLocation_t originLocation)
+{
+    Close();
+    fb.width = width;
+    fb.height = height;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    fb.color[0].assign(pixels, 0);
+    fb.color[1].assign(pixels, 0);
+    fb.depth.assign(pixels, 0xFFFF);
+    fb.back = 1;
+    origin = originLocation;
+    // A new context starts from the board's start state.
+    state = RenderState{};
+    state.clip = ClipRect{0, 0, width, height};
+    for (TextureUnit& unit : units)
+        unit.Reset();
+    passThrough = true;
+    presenter.reset(Presenter::Create(static_cast<SDL_Window*>(window), width, height));
+    threads.Resize(DefaultHelpers());
+    pipelineDirty = true;
+    open = true;
+    return true;
+}
+
+void Board::Close()
+{
+    if (!open)
+        return;
+    Flush();
+    threads.Resize(0);
+    presenter.reset();
+    pipelines.clear();
+    fb = Framebuffer{};
+    open = false;
+}
+
+void Board::SetThreadCount(int count)
+{
+    Flush();
+    threads.Resize(std::clamp(count, 0, 64));
+}
+
+RasterVertex Board::Fetch(const unsigned char* v, int coordinateSet) const
+{
+    const VertexLayout& l = state.layout;
+    RasterVertex out;
+    out.x = ReadFloat(v, l.xy, 0.0f);
+    out.y = ReadFloat(v, l.xy >= 0 ? l.xy + 4 : -1, 0.0f);
+    out.q = ReadFloat(v, l.q, 1.0f);
+    out.r = ReadFloat(v, l.rgb, 0.0f);
+    out.g = ReadFloat(v, l.rgb >= 0 ? l.rgb + 4 : -1, 0.0f);
+    out.b = ReadFloat(v, l.rgb >= 0 ? l.rgb + 8 : -1, 0.0f);
+    out.a = ReadFloat(v, l.a, 255.0f);
+    const int st = coordinateSet == 1 ? l.st1 : l.st0;
+    out.s = ReadFloat(v, st, 0.0f);
+    out.t = ReadFloat(v, st >= 0 ? st + 4 : -1, 0.0f);
+    return out;
+}
+
+const Pipeline& Board::CurrentPipeline()
+{
+    if (pipelineDirty || pipelines.empty()) {
+        pipelines.push_back(BuildPipeline(state, units));
+        pipelineDirty = false;
+    }
+    return pipelines.back();
+}
+
+void Board::Submit(const Triangle& triangle)
+{
+    RasterCommand command;
+    command.kind = RasterCommand::DrawTriangle;
+    command.triangle = triangle;
+    command.pipeline = &CurrentPipeline();
+    command.clip = state.clip;
+    queue.push_back(command);
+    if (queue.size() >= kQueueLimit)
+        Flush();
+}
+
+void Board::DrawTriangle(const unsigned char* a, const unsigned char* b, const unsigned char* c)
+{
+    if (!open || !a || !b || !c)
+        return;
+    const int set = CurrentPipeline().texCoordSet;
+    Triangle triangle;
+    if (SetUpTriangle(Fetch(a, set), Fetch(b, set), Fetch(c, set), triangle))
+        Submit(triangle);
+}
+
+void Board::DrawLine(const unsigned char* a, const unsigned char* b)
+{
+    if (!open || !a || !b)
+        return;
+    // A line is a quad one pixel across its minor axis: it covers one pixel
+    // centre per column (or row) from a up to, not including, b.
+    const int set = CurrentPipeline().texCoordSet;
+    const RasterVertex va = Fetch(a, set), vb = Fetch(b, set);
+    const float dx = vb.x - va.x, dy = vb.y - va.y;
+    if (!(dx != 0.0f || dy != 0.0f))
+        return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float ox = xMajor ? 0.0f : 0.5f, oy = xMajor ? 0.5f : 0.0f;
+    RasterVertex a0 = va, a1 = va, b0 = vb, b1 = vb;
+    a0.x -= ox, a0.y -= oy, a1.x += ox, a1.y += oy;
+    b0.x -= ox, b0.y -= oy, b1.x += ox, b1.y += oy;
+    Triangle triangle;
+    if (SetUpTriangle(a0, a1, b1, triangle))
+        Submit(triangle);
+    if (SetUpTriangle(a0, b1, b0, triangle))
+        Submit(triangle);
+}
+
+void Board::Clear(uint16_t colour, uint16_t depth)
+{
+    if (!open)
+        return;
+    RasterCommand command;
+    command.kind = RasterCommand::ClearBuffers;
+    command.clear.rect = state.clip;
+    command.clear.color = colour;
+    command.clear.depth = depth;
+    queue.push_back(command);
+    if (queue.size() >= kQueueLimit)
+        Flush();
+}
+
+void Board::Flush()
+{
+    if (queue.empty())
+        return;
+    threads.Run(queue, fb);
+    queue.clear();
+    // Keep only the current pipeline; nothing refers to the others now.
+    while (pipelines.size() > 1)
+        pipelines.pop_front();
+}
+
+void Board::Swap()
+{
+    if (!open)
+        return;
+    Flush();
+    fb.back = fb.front();
+    if (presenter && passThrough)
+        presenter->Present(fb.color[fb.front()].data(), origin == GR_ORIGIN_LOWER_LEFT);
+}
+
+bool Board::Read(GrBuffer_t buffer, int x, int y, int width, int height, int strideBytes, void* dst)
+{
+    if (!open || !dst || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > fb.width ||
+        y + height > fb.height || strideBytes < width * 2)
+        return false;
+    const std::vector<uint16_t>* source = nullptr;
+    if (buffer == GR_BUFFER_FRONTBUFFER)
+        source = &fb.color[fb.front()];
+    else if (buffer == GR_BUFFER_BACKBUFFER)
+        source = &fb.color[fb.back];
+    else if (buffer == GR_BUFFER_AUXBUFFER)
+        source = &fb.depth;
+    else
+        return false;
+    Flush();
+    for (int row = 0; row < height; ++row)
+        std::memcpy(static_cast<uint8_t*>(dst) + static_cast<size_t>(row) * static_cast<size_t>(strideBytes),
+                    source->data() + static_cast<size_t>(y + row) * static_cast<size_t>(fb.width) + x,
+                    static_cast<size_t>(width) * 2);
+    return true;
+}
+
+}  // namespace glide3x

@@ -1,0 +1,100 @@
+// The board: render state set by the API calls, the buffers, the texture
+// units, and the queue of drawing work that the raster threads carry out.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "glide.h"
+#include "pipeline.h"
+#include "raster.h"
+#include "raster_threads.h"
+#include "texture_unit.h"
+
+namespace glide3x {
+
+class Presenter;
+
+struct VertexLayout {
+    int xy = -1, q = -1, rgb = -1, a = -1, st0 = -1, st1 = -1;  // byte offsets, -1 when off
+};
+
+struct CombineSetting {
+    GrCombineFunction_t function = GR_COMBINE_FUNCTION_LOCAL;
+    GrCombineFactor_t factor = GR_COMBINE_FACTOR_NONE;
+    GrCombineLocal_t local = GR_COMBINE_LOCAL_ITERATED;
+    GrCombineOther_t other = GR_COMBINE_OTHER_CONSTANT;
+    bool invert = false;
+};
+
+struct RenderState {
+    VertexLayout layout;
+    CombineSetting colourCombine;
+    CombineSetting alphaCombine;
+    GrAlphaBlendFnc_t srcFactor = GR_BLEND_ONE;
+    GrAlphaBlendFnc_t dstFactor = GR_BLEND_ZERO;
+    GrColor_t constantColour = 0xFFFFFFFFu;
+    GrDepthBufferMode_t depthMode = GR_DEPTHBUFFER_DISABLE;
+    GrCmpFnc_t depthFunction = GR_CMP_LESS;
+    bool depthMask = true;
+    GrFogMode_t fogMode = GR_FOG_DISABLE;
+    GrColor_t fogColour = 0;
+    std::shared_ptr<const FogLut> fogLut;
+    bool chromaKey = false;
+    GrColor_t chromaValue = 0;
+    ClipRect clip;
+};
+
+class Board {
+public:
+    Board();
+    ~Board();
+
+    bool initialized = false;
+    int selected = 0;
+
+    // Context.
+    bool Open(void* window, int width, int height, GrOriginLocation_t origin);
+    void Close();
+    bool isOpen() const { return open; }
+    GrOriginLocation_t origin = GR_ORIGIN_LOWER_LEFT;
+    bool passThrough = true;
+
+    RenderState state;
+    TextureUnit units[kTmuCount];
+    void StateChanged() { pipelineDirty = true; }
+
+    // Drawing: queued, carried out by Flush (and when the queue is full).
+    void DrawTriangle(const unsigned char* a, const unsigned char* b, const unsigned char* c);
+    void DrawLine(const unsigned char* a, const unsigned char* b);
+    void Clear(uint16_t colour, uint16_t depth);
+    void Swap();
+    void Flush();
+
+    // Read back after every queued command is done.
+    bool Read(GrBuffer_t buffer, int x, int y, int width, int height, int strideBytes, void* dst);
+
+    void SetThreadCount(int count);
+
+    const Framebuffer& framebuffer() const { return fb; }
+
+private:
+    RasterVertex Fetch(const unsigned char* vertex, int coordinateSet) const;
+    const Pipeline& CurrentPipeline();
+    void Submit(const Triangle& triangle);
+
+    bool open = false;
+    Framebuffer fb;
+    std::unique_ptr<Presenter> presenter;
+    bool pipelineDirty = true;
+    // Pipelines referred to by queued commands; the last one is current.
+    std::deque<Pipeline> pipelines;
+    std::vector<RasterCommand> queue;
+    RasterThreads threads;
+};
+
+Board& TheBoard();
+
+}  // namespace glide3x

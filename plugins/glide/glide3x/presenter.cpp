@@ -1,0 +1,55 @@
+#include "presenter.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace glide3x {
+
+Presenter* Presenter::Create(SDL_Window* window, int width, int height)
+{
+    if (!window)
+        return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+        return nullptr;
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    return new Presenter(renderer, texture, width, height);
+}
+
+Presenter::Presenter(SDL_Renderer* r, SDL_Texture* t, int w, int h) : renderer(r), texture(t), width(w), height(h) {}
+
+Presenter::~Presenter()
+{
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+}
+
+void Presenter::Present(const uint16_t* pixels, bool bottomUp)
+{
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0)
+        return;
+    const size_t rowBytes = static_cast<size_t>(width) * 2;
+    for (int y = 0; y < height; ++y) {
+        const int sourceRow = bottomUp ? height - 1 - y : y;
+        std::memcpy(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                    pixels + static_cast<size_t>(sourceRow) * static_cast<size_t>(width), rowBytes);
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+}  // namespace glide3x

@@ -1,0 +1,35 @@
+// Shows the board's front buffer in the game's SDL window: a streaming
+// RGB 565 texture drawn at the largest size that keeps the aspect ratio,
+// with black bars around it.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace glide3x {
+
+class Presenter {
+public:
+    // Null when the window cannot take a renderer; the board then draws
+    // into memory only.
+    static Presenter* Create(SDL_Window* window, int width, int height);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // pixels: width x height RGB 565, row 0 first; bottomUp: row 0 is the
+    // bottom of the picture.
+    void Present(const uint16_t* pixels, bool bottomUp);
+
+private:
+    Presenter(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height);
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    int width;
+    int height;
+};
+
+}  // namespace glide3x
