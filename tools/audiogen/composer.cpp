@@ -75,6 +75,10 @@ public:
     Arranger(const Song& song, std::map<Timbre, xm::Instrument>& cache) : song_(song), cache_(cache) {}
 
     bool Run(xm::Module& out) {
+        if (song_.sections.empty()) {
+            std::fprintf(stderr, "audiogen: %s has no sections\n", song_.title.c_str());
+            return false;
+        }
         int totalBars = 0;
         for (const Section& s : song_.sections) {
             if (s.bars <= 0 || s.bars % 4 != 0) return Fail(s, "bars must be a positive multiple of 4");
@@ -84,8 +88,16 @@ public:
         grid_.assign(static_cast<size_t>(rows_) * kChannelCount, xm::Cell{});
         int startRow = 0;
         int restartRow = 0;
+        if (song_.restartSection < 0 || song_.restartSection >= static_cast<int>(song_.sections.size()))
+            return Fail(song_.sections.front(), "the restart section does not exist");
         for (size_t i = 0; i < song_.sections.size(); ++i) {
             if (static_cast<int>(i) == song_.restartSection) restartRow = startRow;
+            // The chord that follows this section: the next one's first, or
+            // after the last section the first of the one the song loops to.
+            const size_t following = i + 1 < song_.sections.size() ? i + 1 : static_cast<size_t>(song_.restartSection);
+            std::vector<ChordSpan> followingSpans;
+            if (!ParseChords(song_.sections[following], followingSpans)) return false;
+            followingChord_ = followingSpans.front().chord;
             if (!ArrangeSection(song_.sections[i], startRow)) return false;
             startRow += song_.sections[i].bars * kRowsPerBar;
         }
@@ -237,9 +249,12 @@ private:
 
     void WriteLead(const Section& s, const std::vector<MelodyNote>& notes, int base) {
         const Band& band = song_.band;
-        const int volume = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
+        const int full = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
         for (const MelodyNote& n : notes) {
             const int row = base + n.row;
+            // Phrasing: the downbeat strongest, the other beats a little
+            // softer, notes between the beats softer still.
+            const int volume = n.row % 16 == 0 ? full : n.row % 4 == 0 ? full * 15 / 16 : full * 13 / 16;
             if (n.rest) {
                 PutKeyOff(row, kLead);
                 PutKeyOff(row + (s.echo ? 3 : 0), kLead2);
@@ -300,14 +315,21 @@ private:
         return best;
     }
 
+    // Voices that keep their pitch from one chord to the next hold on; the
+    // first chord of a section strikes every voice, so that whatever section
+    // comes before (also across the song's loop) the right notes sound.
     void WritePads(const std::vector<ChordSpan>& spans, int base) {
         const Chord* last = nullptr;
         for (const ChordSpan& span : spans) {
             if (last && *last == span.chord) continue;
+            const bool first = last == nullptr;
             last = &span.chord;
+            const std::vector<int> previous = voicing_;
             voicing_ = Voice(span.chord, voicing_);
-            for (size_t i = 0; i < voicing_.size() && i < 3; ++i)
+            for (size_t i = 0; i < voicing_.size() && i < 3; ++i) {
+                if (!first && previous.size() == voicing_.size() && previous[i] == voicing_[i]) continue;
                 PutNote(base + span.start, kPad1 + static_cast<int>(i), voicing_[i], song_.band.pad, song_.band.padVolume);
+            }
         }
     }
 
@@ -338,8 +360,9 @@ private:
                 case '7': midi = root + (span.chord.tones.size() > 3 ? interval(3) : 10); break;
                 case '8': midi = root + 12; break;
                 case 'A': {
-                    const ChordSpan& next = SpanAt(spans, std::min(span.end, s.bars * kRowsPerBar - 1));
-                    const int target = BassRoot(next.chord);
+                    const int sectionRows = s.bars * kRowsPerBar;
+                    const Chord& next = span.end < sectionRows ? SpanAt(spans, span.end).chord : followingChord_;
+                    const int target = BassRoot(next);
                     midi = InScale(song_.scale, target - 2 - song_.tonic) ? target - 2 : target - 1;
                     break;
                 }
@@ -502,6 +525,7 @@ private:
     std::vector<Timbre> order_;
     std::vector<xm::Cell> grid_;
     std::vector<int> voicing_;
+    Chord followingChord_;
     int rows_ = 0;
 };
 
