@@ -1,5 +1,6 @@
 #include "app/texture_catalogue.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/renderer_plugin.h"
@@ -28,7 +29,11 @@ bool LoadOne(int texture)
     char path[64];
     std::strncpy(path, kTexturePaths[texture], sizeof path - 1);
     path[sizeof path - 1] = '\0';
-    return gfx.GFXLoadTexture(texture, path);
+    if (gfx.GFXLoadTexture(texture, path))
+        return true;
+    std::fprintf(stderr, "vorna: cannot load texture %s: missing, unreadable or not a usable .mip file\n",
+                 kTexturePaths[texture]);
+    return false;
 }
 
 }  // namespace

@@ -36,6 +36,21 @@ struct BrokenData {
     bool setupWindow = false;  // run through the setup window
 };
 
+// What the output must name for a case: the file a start-up failure or a
+// silent sound system comes from.
+std::string NamedFile(const std::string& name)
+{
+    static const std::pair<const char*, const char*> files[] = {
+        {"TruncatedTexture", "textures\\floor.mip"}, {"MissingTexture", "textures\\wall.mip"},
+        {"CorruptFontMagic", "textures\\font.mip"}, {"EffectMissing", "sfx\\taghit.wav"},
+        {"EffectWithAbsurdRate", "sfx\\explode.wav"}, {"MusicMissing", "Music\\Music4.xm"},
+    };
+    for (const auto& [test, file] : files)
+        if (name == test)
+            return file;
+    return "";
+}
+
 void Truncate(const fs::path& file, size_t bytes)
 {
     Bytes b = ReadBytes(file.string());
@@ -223,6 +238,11 @@ TEST_P(BrokenDataFolder, EndsTheWayTheGameSays)
     case Outcome::NoLevelData:
         EXPECT_EQ(r.exitCode, 0) << r.output;
         break;
+    }
+    const std::string named = NamedFile(c.name);
+    if (!named.empty()) {
+        EXPECT_NE(r.output.find(named), std::string::npos) << "the message should name " << named << ": "
+                                                           << r.output;
     }
     if (!levels)
         return;
