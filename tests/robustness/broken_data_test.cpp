@@ -254,6 +254,45 @@ TEST_P(BrokenDataFolder, EndsTheWayTheGameSays)
     EXPECT_EQ(errorShown, c.outcome == Outcome::NoLevelData) << ::testing::PrintToString(TextStrings(texts));
 }
 
+// The plug-in itself missing or broken: "Cannot Load Graphics DLL", exit
+// code 1, and a line that says what the loader found.
+TEST(BrokenPlugin, MissingOrUnloadablePluginFilesEndStartUp)
+{
+    const std::string dir = MakeTempDir("broken-plugin");
+    // The executable alone in a folder with its data: neither plug-in is
+    // beside it.
+    fs::copy_file(BuildPath("vorna"), dir + "/vorna");
+    fs::permissions(dir + "/vorna", fs::perms::owner_all);
+    fs::copy(BuildPath("data"), dir + "/data", fs::copy_options::recursive);
+    Bytes library = ReadBytes(BuildPath("vorna3dfx.so"));
+    library.resize(4096);
+    WriteBytes(dir + "/truncated.so", library);
+    WriteTextFile(dir + "/text.so", "not a library\n");
+    WriteTextFile(dir + "/empty.so", "");
+    fs::create_directory(dir + "/folder.so");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--renderer", "glide"},
+        {"--renderer", "opengl"},
+        {"--plugin", dir + "/truncated.so"},
+        {"--plugin", dir + "/text.so"},
+        {"--plugin", dir + "/empty.so"},
+        {"--plugin", dir + "/folder.so"},
+        {"--plugin", BuildPath("libglide3x.so")},  // a library, but not a renderer
+    };
+    for (const std::vector<std::string>& args : cases) {
+        RunOptions o;
+        o.args = {"--no-setup", "--frames", "3", "--fixed-step", "0.02"};
+        o.args.insert(o.args.end(), args.begin(), args.end());
+        o.timeoutSeconds = 60;
+        o.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+        const ProcessResult r = RunProcess(dir + "/vorna", o);
+        EXPECT_EQ(r.exitCode, 1) << ::testing::PrintToString(args) << r.output;
+        EXPECT_NE(r.output.find("Cannot Load Graphics DLL"), std::string::npos) << r.output;
+        EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
+    }
+    RemoveTree(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(OneThingBroken, BrokenDataFolder, ::testing::Range<size_t>(0, Cases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return Cases()[info.param].name; });
 
