@@ -9,11 +9,14 @@
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
+#include "app/texture_catalogue.h"
 #include "frontend/credits_task.h"
+#include "frontend/hud_task.h"
 #include "frontend/input_task.h"
 #include "frontend/menu_task.h"
 #include "frontend/scene_group.h"
 #include "frontend/text.h"
+#include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 #include "scene/screen_rect.h"
@@ -65,6 +68,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
         return false;
 
     // 10. Texture catalogue.
+    if (!LoadTextureCatalogue())
+        return false;
 
     // 11. The polygon renderer.
     ObjectRegistry::Set(PolygonRendererSlot, &polygonRenderer);
@@ -74,7 +79,10 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     ObjectRegistry::Set(InputTaskSlot, input);
     AddTask(input, 100);
 
-    // 13. Game world.
+    // 13. Game world, which reads the level file.
+    GameWorld* world = new GameWorld;
+    ObjectRegistry::Set(GameWorldSlot, world);
+    AddTask(world, 101);
 
     // 14. Camera task; the camera and viewport it moves.
     CameraTask* cameraTask = new CameraTask;
@@ -93,7 +101,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     sceneGroup->SelectEnvironment(ground, sky);
     AddTask(sceneGroup, 200);
 
-    // 16. Heads-up display.
+    // 16. Heads-up display, which also runs the level's objects.
+    AddTask(new HudTask, 210);
 
     // 17-18. Menu and credits, drawn over everything else.
     AddTask(new MenuTask, 500);

@@ -18,6 +18,10 @@
 #include "app/resolution.h"
 #include "app/setup_dialog.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,6 +64,24 @@ std::string PluginPath(const LaunchOptions& options, int rendererIndex, const st
     }
     const char* file = RendererPluginFileName(rendererIndex);
     return file ? exeFolder + file : std::string();
+}
+
+// Destroying the last OpenGL window (the game's or the setup window's) or
+// quitting SDL unloads the OpenGL driver, and leaks inside its libraries can
+// then no longer be told apart from the game's own. Sanitizer builds keep the
+// driver loaded until the end and check for leaks just before SDL quits.
+void KeepGLDriverForLeakCheck()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    SDL_GL_LoadLibrary(nullptr);  // a failure only means there is no OpenGL
+#endif
+}
+
+void CheckLeaksBeforeDriversUnload()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
 }
 
 bool IsUnattended(const LaunchOptions& options)
@@ -166,7 +188,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorna: cannot start SDL video: %s\n", SDL_GetError());
         return kExitFailure;
     }
+    KeepGLDriverForLeakCheck();
     const int code = RunGame(options, control);
+    CheckLeaksBeforeDriversUnload();
     SDL_Quit();
     return code;
 }

@@ -6,6 +6,7 @@
 #include "app/quit_request.h"
 #include "app/virtual_keys.h"
 #include "audio/sound_system.h"
+#include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 
@@ -74,7 +75,9 @@ void MainMenuContinue(const Input& in)
     in.Go(Vk::Down, MenuSetup);
     in.Go(Vk::Up, MenuStartGame);
     if (KeyPressed(Vk::Enter)) {
-        // TODO: ask the game world to resume at the last game's level.
+        // The game resumes at the level where the last one ended.
+        if (GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot))
+            world->PrepareContinue();
         in.task.SetMode(InGame);
         in.Click();
     }

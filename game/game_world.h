@@ -109,6 +109,13 @@ public:
     void SetLevelIndex(int index) { levelIndex = index; }
     void SetScore(int value) { points = value; }
     void SetBallsLeft(int value) { spareBalls = value; }
+    void SetTimeLeft(float seconds) { clock = seconds; }
+    // RAGE on with `seconds` left, or off for a negative value.
+    void SetRage(float seconds)
+    {
+        rageActive = seconds >= 0.0f;
+        rageClock = seconds;
+    }
 
 private:
     void ResetForNewGame();

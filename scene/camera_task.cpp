@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "frontend/input_task.h"
+#include "game/ball.h"
+#include "game/ball_controller.h"
+#include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
 #include "scene/vector.h"
@@ -82,22 +85,65 @@ void CameraTask::FlyAttract(Camera& camera, float now)
     camera.pitch -= 24.0f;
 }
 
-// ---------------------------------------------------------------------------
-// The camera of a game in progress, by the game world's state (registry slot
-// GameWorldSlot): circling the board in the level intro (CirclingPosition of
-// now - startTime, approachStart following now), the approach in the level
-// start (from the circling to the following position over three seconds,
-// then SetState(Playing)), following the player's ball during play
-// (FollowingPosition of its centroid), startTime = now while a level loads,
-// and the camera left where it is in every other state.
-//
-// TO BE FILLED IN with the game world: until then the camera keeps its
-// place during a game.
-// ---------------------------------------------------------------------------
+// The camera of a game in progress, by the game world's state: circling the
+// board in the level intro, moving in to the player's ball over three
+// seconds at the level start (then play begins), following the ball during
+// play, restarting the circling clock while a level loads, and staying where
+// it is in every other state (and while there is no ball to look at).
 void CameraTask::PlaceInGame(Camera& camera, float now)
 {
-    (void)camera;
-    (void)now;
+    GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
+    if (!world)
+        return;
+    const BallController* player = world->player();
+    const Ball* ball = player ? player->ball() : nullptr;
+    float position[3];
+    switch (world->state()) {
+    case LoadLevel:
+        startTime = now;
+        break;
+    case LevelIntro:
+        CirclingPosition(now - startTime, position);
+        camera.x = position[0];
+        camera.y = position[1];
+        camera.z = position[2];
+        camera.LookAt(kBoardMiddle);
+        approachStart = now;
+        break;
+    case Playing:
+        if (!ball)
+            break;
+        FollowingPosition(ball->Centroid(), nearCamera, position);
+        camera.x = position[0];
+        camera.y = position[1];
+        camera.z = position[2];
+        camera.LookAt(ball->Centroid());
+        break;
+    case LevelStart: {
+        if (!ball)
+            break;
+        const float s = (now - approachStart) * 0.33333334f;
+        float from[3];
+        float to[3];
+        CirclingPosition(now - startTime, from);
+        FollowingPosition(ball->Centroid(), nearCamera, to);
+        const float* p = ball->Centroid();
+        float target[3];
+        for (int i = 0; i < 3; ++i) {
+            position[i] = from[i] * (1.0f - s) + to[i] * s;
+            target[i] = kBoardMiddle[i] * (1.0f - s) + p[i] * s;
+        }
+        camera.x = position[0];
+        camera.y = position[1];
+        camera.z = position[2];
+        camera.LookAt(target);
+        if (s > 1.0f)
+            world->SetState(Playing);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void CameraTask::CirclingPosition(float elapsed, float* position)

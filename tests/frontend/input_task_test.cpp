@@ -9,6 +9,7 @@
 #include "app/virtual_keys.h"
 #include "audio/sound_system.h"
 #include "frontend/input_task.h"
+#include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 
@@ -264,6 +265,35 @@ TEST_F(InputTaskTest, CameraLineTogglesOnceAFrame)
     EXPECT_FALSE(camera.IsNearCamera());
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(input.mode(), SetupCamera);
+}
+
+TEST_F(InputTaskTest, EnterOnContinueResumesTheLastGameInGame)
+{
+    GameWorld world("no such level file");
+    ObjectRegistry::Set(GameWorldSlot, &world);
+    world.SetLevelIndex(4);
+    world.SetScore(120);
+    world.SetBallsLeft(0);
+    input.SetMode(MenuContinue);
+    Press({Vk::Enter});
+    input.Update(0.0f);
+    EXPECT_EQ(input.mode(), InGame);
+    EXPECT_EQ(clicks, 1);
+    // Prepared to continue: no game was played, so the first level, two
+    // spare balls, no points.
+    EXPECT_EQ(world.levelNumber(), world.continueLevelNumber());
+    EXPECT_EQ(world.levelNumber(), 1);
+    EXPECT_EQ(world.score(), 0);
+    EXPECT_EQ(world.ballsLeft(), 2);
+}
+
+TEST_F(InputTaskTest, ContinueWithoutAGameWorldStillEntersTheGame)
+{
+    input.SetMode(MenuContinue);
+    Press({Vk::Up, Vk::Enter});
+    input.Update(0.0f);
+    EXPECT_EQ(input.mode(), InGame);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(InputTaskTest, RunsWithoutSoundOrCameraInTheRegistry)

@@ -93,7 +93,7 @@ TEST_F(FrontEndScreens, MainMenuLayoutHighlightAndMarkerAtBothResolutions)
         int line;  // top to bottom
     } highlights[] = {{MenuStartGame, 0}, {MenuContinue, 1}, {MenuSetup, 2}, {MenuCredits, 3}, {MenuQuit, 4}};
     const float lineDy[] = {40, 0, -40, -80, -120};
-    for (const auto [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
         UseResolution(w, h);
         for (const auto& hl : highlights) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " mode " << hl.mode);
@@ -142,7 +142,7 @@ TEST_F(FrontEndScreens, SetupPageLayoutAndValues)
 {
     sound.effectsVolume = 50;
     sound.musicVolume = 30;
-    for (const auto [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
         UseResolution(w, h);
         const struct {
             FrontEndMode mode;
@@ -200,7 +200,8 @@ TEST_F(FrontEndScreens, MenuShowsAModeChangedEarlierInTheFrame)
     input.SetMode(MenuQuit);
     renderer.calls.clear();
     menu.Draw();
-    const DrawnText* marker = FindText(DrawnTexts(renderer.calls), ">");
+    const std::vector<DrawnText> drawn = DrawnTexts(renderer.calls);
+    const DrawnText* marker = FindText(drawn, ">");
     ASSERT_NE(marker, nullptr);
     EXPECT_FLOAT_EQ(marker->y, cy - 120);
 }
@@ -286,17 +287,17 @@ TEST_F(CreditsScreenTest, NothingIsDrawnOutsideTheCredits)
 
 TEST_F(CreditsScreenTest, ColumnRisesAtFiftyPixelsASecondWithinTheBand)
 {
-    // After 10 s (500 frames) row 0 is at y 500, past the band at 480 x 640
+    // After 12 s (600 frames) row 0 is at y 600, past the band at 640 x 480
     // (top 479 + 30), and rows follow 30 or 15 pixels apart.
-    const std::vector<DrawnText> drawn = Run(1, 500);
+    const std::vector<DrawnText> drawn = Run(1, 600);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(FindText(drawn, CreditsTask::kRows[0] + 1), nullptr);
-    const DrawnText* heading = FindText(drawn, "Design Coding Music");  // row 5: 500 - 15 - 4 * 30
+    const DrawnText* heading = FindText(drawn, "Design Coding Music");  // row 5: 600 - 15 - 4 * 30
     ASSERT_NE(heading, nullptr);
-    EXPECT_NEAR(heading->y, 365.0f, 0.2f);
+    EXPECT_NEAR(heading->y, 465.0f, 0.2f);
     const DrawnText* thanks = FindText(drawn, "Thanks And Greets To");  // row 11
     ASSERT_NE(thanks, nullptr);
-    EXPECT_NEAR(thanks->y, 185.0f, 0.2f);
+    EXPECT_NEAR(thanks->y, 285.0f, 0.2f);
     for (const DrawnText& t : drawn) {
         EXPECT_GE(t.y, -30.0f - 0.2f);
         EXPECT_LE(t.y, 509.0f + 0.2f);

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "plugins/common/data_path.h"
 #include "tests/support/run_vorna.h"
 
@@ -42,6 +46,11 @@ GLTestWindow::~GLTestWindow()
         gfx.GFXShutdown();
     if (pluginLoaded)
         UnloadRendererPlugin();
+#if defined(__SANITIZE_ADDRESS__)
+    // Destroying the window unloads the OpenGL driver: check for leaks while
+    // its libraries are still loaded, so that their known leaks are recognised.
+    __lsan_do_leak_check();
+#endif
     if (sdlWindow)
         SDL_DestroyWindow(sdlWindow);
     if (sdlStarted)

@@ -16,6 +16,9 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> env;     // added or replaced
     std::vector<std::string> unsetEnv;
     int timeoutSeconds = 120;
+    // When above 0: SIGTERM after this many seconds, which SDL turns into the
+    // quit event that closing the window sends. For runs without --frames.
+    double terminateAfterSeconds = 0.0;
     std::string workingDir;  // empty: the test's own
 };
 

@@ -12,10 +12,13 @@ constexpr int kMaxExactTags = 16;
 
 bool IsPassable(char cell) { return cell != kWallCell && cell != kPenCell; }
 
-// Cells from `from` to every cell of the level, kUnreachable where it cannot go.
-std::vector<int> DistancesFrom(const LevelSet& set, int level, int from)
+// Cells from `from` to every cell of the level, kUnreachable where it cannot
+// go; `parent` (when given) receives the cell each was reached from.
+std::vector<int> DistancesFrom(const LevelSet& set, int level, int from, std::vector<int>* parent = nullptr)
 {
     std::vector<int> distance(kCellsPerLevel, kUnreachable);
+    if (parent)
+        parent->assign(kCellsPerLevel, -1);
     std::deque<int> queue{from};
     distance[from] = 0;
     const int steps[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
@@ -31,6 +34,8 @@ std::vector<int> DistancesFrom(const LevelSet& set, int level, int from)
             if (!IsPassable(set.CellAt(level, nx, ny)) || distance[next] != kUnreachable)
                 continue;
             distance[next] = distance[cell] + 1;
+            if (parent)
+                (*parent)[next] = cell;
             queue.push_back(next);
         }
     }
@@ -49,7 +54,8 @@ std::string TrimmedName(const char* text)
 }
 
 // Shortest walk from node 0 over every other node; dist[i][j] between nodes.
-int ExactTour(const std::vector<std::vector<int>>& dist)
+// `order` (when given) receives the nodes 1.. in the order walked.
+int ExactTour(const std::vector<std::vector<int>>& dist, std::vector<int>* order = nullptr)
 {
     const int tags = static_cast<int>(dist.size()) - 1;
     const int full = (1 << tags) - 1;
@@ -71,8 +77,35 @@ int ExactTour(const std::vector<std::vector<int>>& dist)
         }
     }
     int result = INT_MAX;
-    for (int last = 0; last < tags; ++last)
-        result = std::min(result, best[static_cast<size_t>(full) * tags + last]);
+    int end = 0;
+    for (int last = 0; last < tags; ++last) {
+        if (best[static_cast<size_t>(full) * tags + last] < result) {
+            result = best[static_cast<size_t>(full) * tags + last];
+            end = last;
+        }
+    }
+    if (order) {
+        // Walk back: the node before `end` is the one whose best plus its
+        // step gives the best of the wider set.
+        order->clear();
+        int mask = full;
+        int last = end;
+        while (true) {
+            order->insert(order->begin(), last + 1);
+            const int rest = mask & ~(1 << last);
+            if (rest == 0)
+                break;
+            const int here = best[static_cast<size_t>(mask) * tags + last];
+            for (int before = 0; before < tags; ++before) {
+                const int b = best[static_cast<size_t>(rest) * tags + before];
+                if ((rest & (1 << before)) && b != INT_MAX && b + dist[before + 1][last + 1] == here) {
+                    last = before;
+                    break;
+                }
+            }
+            mask = rest;
+        }
+    }
     return result;
 }
 
@@ -148,4 +181,44 @@ LevelReport AnalyseLevel(const LevelSet& set, int level)
     report.tourExact = report.tags <= kMaxExactTags;
     report.tourCells = report.tourExact ? ExactTour(dist) : GreedyTour(dist);
     return report;
+}
+
+std::string ShortestRoute(const LevelSet& set, int level)
+{
+    const LevelReport report = AnalyseLevel(set, level);
+    if (!report.playable || !report.tourExact)
+        return "";
+    std::vector<int> nodes;
+    const char* grid = set.Grid(level);
+    for (int cell = 0; cell < kCellsPerLevel; ++cell)
+        if (grid[cell] == kStartCell)
+            nodes.insert(nodes.begin(), cell);
+        else if (grid[cell] == kTagCell)
+            nodes.push_back(cell);
+    std::vector<std::vector<int>> dist;
+    for (const int from : nodes) {
+        const std::vector<int> all = DistancesFrom(set, level, from);
+        std::vector<int> row;
+        for (const int to : nodes)
+            row.push_back(all[to]);
+        dist.push_back(row);
+    }
+    std::vector<int> order;
+    ExactTour(dist, &order);
+    std::string moves;
+    int at = nodes[0];
+    for (const int node : order) {
+        std::vector<int> parent;
+        DistancesFrom(set, level, at, &parent);
+        std::string leg;
+        for (int cell = nodes[node]; cell != at; cell = parent[cell]) {
+            const int from = parent[cell];
+            const int dx = cell % kGridSize - from % kGridSize;
+            const int dy = cell / kGridSize - from / kGridSize;
+            leg.insert(leg.begin(), dx < 0 ? 'L' : dx > 0 ? 'R' : dy > 0 ? 'U' : 'D');
+        }
+        moves += leg;
+        at = nodes[node];
+    }
+    return moves;
 }

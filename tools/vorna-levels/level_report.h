@@ -20,3 +20,8 @@ struct LevelReport {
 // The player rolls over every cell but walls and pens (a pen destroys the
 // ball), moving one cell at a time in the four directions.
 LevelReport AnalyseLevel(const LevelSet& set, int level);
+
+// The moves of a shortest tour over every tag of a playable level, one
+// letter per cell: L, R, U (towards higher rows), D. Empty when the level
+// cannot be played or has too many tags for an exact search.
+std::string ShortestRoute(const LevelSet& set, int level);

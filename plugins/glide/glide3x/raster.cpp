@@ -38,23 +38,23 @@ struct DitherTables {
 };
 const DitherTables dither;
 
+// One row's cells of the dither tables: red at 0, green at +4096 and blue at
+// +8192 entries from `base`.
 struct DitherRow {
-    const uint16_t* red;
-    const uint16_t* green;
-    const uint16_t* blue;
+    const uint16_t* base;
     bool enabled;
-    explicit DitherRow(int y, bool on)
-        : red(dither.red[(y & 3) * 4]), green(dither.green[(y & 3) * 4]), blue(dither.blue[(y & 3) * 4]), enabled(on)
-    {
-    }
-    uint16_t Pixel(int x, uint32_t r, uint32_t g, uint32_t b) const
+    explicit DitherRow(int y, bool on) : base(dither.red[(y & 3) * 4]), enabled(on) {}
+    uint16_t Pixel(int x, uint32_t r, uint32_t g, uint32_t b) const { return DitherPixelAt(base, enabled, x, r, g, b); }
+
+    static uint16_t DitherPixelAt(const uint16_t* base, bool enabled, int x, uint32_t r, uint32_t g, uint32_t b)
     {
         if (!enabled)
             return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
         const int cell = (x & 3) << 8;
-        return static_cast<uint16_t>(red[cell + r] | green[cell + g] | blue[cell + b]);
+        return static_cast<uint16_t>(base[cell + r] | base[4096 + cell + g] | base[8192 + cell + b]);
     }
 };
+static_assert(sizeof(DitherTables::red) == 4096 * sizeof(uint16_t), "tables back to back");
 
 inline void UnpackPixel(uint32_t p, uint32_t& r, uint32_t& g, uint32_t& b)
 {
@@ -187,9 +187,12 @@ struct SpanCursor {
 };
 
 template <bool Textured, bool Bilinear, BlendMode Blend>
-void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16_t* depth, int x, int n,
-              const DitherRow& dr, SpanCursor& c)
+void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* __restrict color, uint16_t* __restrict depth, int x,
+              int n, const DitherRow& row, SpanCursor& c)
 {
+    const uint16_t* __restrict ditherBase = row.base;
+    const bool ditherOn = row.enabled;
+    const SampledLevel level = lv;
     const bool depthTest = p.depthTest;
     const bool lessTest = p.depthFunction == GR_CMP_LESS;
     const bool depthWrite = p.depthWrite;
@@ -203,9 +206,10 @@ void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16
     const uint32_t key = p.chromaRgb;
 
     int32_t s = c.s, t = c.t, r = c.r, g = c.g, b = c.b, a = c.a;
+    const int32_t ds = c.ds, dt = c.dt, dr = c.dr, dg = c.dg, db = c.db, da = c.da;
     float q = c.q;
-    for (int end = x + n; x < end;
-         ++x, s += c.ds, t += c.dt, r += c.dr, g += c.dg, b += c.db, a += c.da, q += c.dq) {
+    const float dq = c.dq;
+    for (int end = x + n; x < end; ++x, s += ds, t += dt, r += dr, g += dg, b += db, a += da, q += dq) {
         const uint32_t d = DepthFromQ(q);
         if (depthTest) {
             const uint32_t stored = depth[x];
@@ -217,8 +221,8 @@ void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16
         uint32_t cb = static_cast<uint32_t>(b) >> 16;
         uint32_t ca = static_cast<uint32_t>(a) >> 16;
         if constexpr (Textured) {
-            const uint32_t texel = Bilinear ? SampleBilinear(lv, s, t, clampS, clampT)
-                                            : SamplePoint(lv, s, t, clampS, clampT);
+            const uint32_t texel = Bilinear ? SampleBilinear(level, s, t, clampS, clampT)
+                                            : SamplePoint(level, s, t, clampS, clampT);
             if (chroma && (texel & 0xFFFFFF) == key)
                 continue;
             if (texelRgb) {
@@ -266,7 +270,7 @@ void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16
             cg = out[1];
             cb = out[2];
         }
-        color[x] = dr.Pixel(x, cr, cg, cb);
+        color[x] = DitherRow::DitherPixelAt(ditherBase, ditherOn, x, cr, cg, cb);
     }
     c.s = s;
     c.t = t;

@@ -1,0 +1,72 @@
+// SetupDialogModel: what the setup window holds and how it answers keys and
+// the mouse, apart from any drawing. The window feeds it input and draws
+// what it says; tests drive it directly.
+#pragma once
+
+#include <array>
+
+#include "app/setup_dialog_layout.h"
+#include "app/startup_settings.h"
+
+// The controls that take the focus, in tab order.
+enum class SetupControl { RendererList, StartButton, QuitButton, ResolutionList, WindowedCheckBox };
+constexpr int kSetupControlCount = 5;
+
+enum class SetupKey { Tab, Up, Down, Left, Right, Home, End, Space, Enter, Escape };
+
+enum class SetupOutcome { Open, Start, Quit };
+
+struct SetupList {
+    const char* const* items;
+    int count;
+    DialogRect rect;
+};
+
+// Items of the two lists; the position of an item is the value it gives.
+inline constexpr const char* kRendererItems[] = {"Glide 3x (3DFX Only!)", "OpenGL"};
+inline constexpr const char* kResolutionItems[] = {"640x480", "800x600", "1024x768"};
+inline constexpr int kRendererItemCount = 2;
+inline constexpr int kResolutionItemCount = 3;
+
+class SetupDialogModel {
+public:
+    // The lists and the check box start from `initial` (the command line's
+    // choices or the defaults); a value no item gives selects item 0.
+    explicit SetupDialogModel(const StartupSettings& initial);
+
+    void PressKey(SetupKey key, bool shift = false);
+    void MouseDown(int x, int y);
+    void MouseUp(int x, int y);
+    // The window's close box.
+    void Close();
+
+    SetupOutcome outcome() const { return result; }
+    SetupControl focus() const { return focused; }
+    int rendererSelection() const { return selection[0]; }
+    int resolutionSelection() const { return selection[1]; }
+    bool windowedChecked() const { return windowed; }
+    // The button held down by the mouse or Space, drawn pushed in.
+    bool IsButtonHeld(SetupControl button) const;
+
+    // The choices as start-up settings (written by Start only).
+    StartupSettings Choices() const;
+
+    static SetupList List(SetupControl list);
+    static DialogRect ControlRect(SetupControl control);
+
+private:
+    void MoveFocus(int step);
+    void Press(SetupControl control);
+    void Select(SetupControl list, int index);
+    bool IsList(SetupControl control) const;
+    int& SelectionOf(SetupControl list);
+    // The control under a point, with the list row when it is a list item.
+    bool HitTest(int x, int y, SetupControl& control, int& row) const;
+
+    SetupOutcome result = SetupOutcome::Open;
+    SetupControl focused = SetupControl::RendererList;
+    std::array<int, 2> selection{0, 0};  // renderer, resolution
+    bool windowed = false;
+    bool mouseHeld = false;
+    SetupControl mouseTarget = SetupControl::RendererList;
+};

@@ -1,0 +1,98 @@
+// The real executable's sound, recorded by SDL's disk audio driver: the
+// start-up music, and a silent game when sound cannot start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/audio/audio_fixtures.h"
+#include "tests/support/call_log.h"
+#include "tests/support/run_vorna.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Only track 4 sounds at 261.6 Hz; the others an octave up.
+int TrackNote(int track)
+{
+    return track == 4 ? 49 : 61;
+}
+
+class SoundEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = MakeTempDir("sound_e2e");
+        data = dir + "/data";
+        capture = dir + "/out.raw";
+        logPath = dir + "/calls.log";
+        fs::create_directories(data);
+        // The game's own data, with sounds and music of the test's making.
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::directory_iterator(BuildPath("data"), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "sfx" && name != "Music")
+                fs::create_symlink(entry.path(), data + "/" + name, ec);
+        }
+        WriteEffectFiles(data);
+        for (int track = 1; track <= 5; ++track)
+            WriteFile(data + "/Music/Music" + std::to_string(track) + ".xm", MakeToneModule(TrackNote(track)));
+    }
+    void TearDown() override { RemoveTree(dir); }
+
+    RunOptions Options(const std::string& audioDriver)
+    {
+        RunOptions o;
+        o.args = {"--no-setup", "--data", data, "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so")};
+        o.env = {{"SDL_AUDIODRIVER", audioDriver}, {"SDL_DISKAUDIOFILE", capture}};
+        o.timeoutSeconds = 60;
+        return o;
+    }
+
+    // What was heard from the first sound on.
+    std::vector<int16_t> HeardFromFirstSound()
+    {
+        std::vector<int16_t> heard = ReadCaptureLeft(capture);
+        const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t s) { return s != 0; });
+        return std::vector<int16_t>(first, heard.end());
+    }
+
+    std::string dir, data, capture, logPath;
+};
+
+TEST_F(SoundEndToEnd, StartUpPlaysTrackFourUntilTheEnd)
+{
+    RunOptions o = Options("disk");
+    o.terminateAfterSeconds = 1.0;
+    const ProcessResult r = RunVorna(o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<int16_t> music = HeardFromFirstSound();
+    ASSERT_GT(music.size(), static_cast<size_t>(kCaptureRate / 4)) << "no music in " << CaptureFrames(capture);
+    EXPECT_NEAR(ZeroCrossingHertz(music), 261.6, 13.0);
+    EXPECT_GT(Rms(music), 100.0);
+}
+
+TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheGameRunsSilently)
+{
+    RunOptions o = Options("nonexistent");
+    o.args.insert(o.args.end(), {"--frames", "10"});
+    o.env.emplace_back("VORNA_RECORD_LOG", logPath);
+    const ProcessResult r = RunVorna(o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> names = CallNames(ReadCallLog(logPath));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "GFXSwapBuffer"), 10);
+    EXPECT_FALSE(fs::exists(capture));
+}
+
+TEST_F(SoundEndToEnd, AMissingEffectFileLeavesTheGameSilent)
+{
+    fs::remove(data + "/sfx/powerup.wav");
+    RunOptions o = Options("disk");
+    o.terminateAfterSeconds = 0.5;
+    const ProcessResult r = RunVorna(o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(HeardFromFirstSound().empty());
+}
+
+}  // namespace

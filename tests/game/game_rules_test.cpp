@@ -1,0 +1,375 @@
+// The rules of play: enemies let out by tags, RAGE, scoring, the end of a
+// level, losing a ball, the quit question and steering.
+#include "game/ball.h"
+#include "game/ball_controller.h"
+#include "game/effects.h"
+#include "game/enemy_controller.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+using GameRules = GameFixture;
+
+// X at (1, 7) with a row of tags to its right and one pen far away.
+Grid TagRow()
+{
+    return Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(3, 7, '1').Set(4, 7, '1').Set(14, 14, '5');
+}
+
+TEST_F(GameRules, ATagLetsExactlyOneEnemyOutAndTheLastTagNone)
+{
+    MakeWorld(LevelFile({TagRow(), TagRow()}));
+    StartPlaying();
+    EXPECT_EQ(world->tagsLeft(), 3);
+    Roll(Vk::Right);
+    EXPECT_EQ(world->tagsLeft(), 2);
+    EXPECT_EQ(world->score(), 10);
+    EXPECT_EQ(world->CellAt(2, 7), '2');
+    EXPECT_EQ(EnemyCount(), 1);
+    EXPECT_EQ(world->enemyList()[0]->ball()->style, 11);
+    Roll(Vk::Right);
+    EXPECT_EQ(EnemyCount(), 2);
+    EXPECT_EQ(world->enemyList()[1]->ball()->style, 12);
+    Roll(Vk::Right);
+    EXPECT_EQ(EnemyCount(), 2);
+    EXPECT_EQ(world->tagsLeft(), 0);
+    EXPECT_EQ(world->score(), 30);
+    EXPECT_EQ(world->state(), LevelComplete);
+    for (const EnemyController* enemy : world->enemyList()) {
+        EXPECT_FALSE(enemy->IsUpdateEnabled());
+        EXPECT_FALSE(enemy->ball()->IsDrawEnabled());
+    }
+    EXPECT_FALSE(world->effectList().IsEmpty());
+}
+
+TEST_F(GameRules, WithBothPensOccupiedAnEnemyStillComesOutOnAPen)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(5, 7, '1').Set(10, 10, '5').Set(12, 12, '5')}));
+    StartPlaying();
+    world->SpawnEnemy();
+    world->SpawnEnemy();
+    ASSERT_EQ(EnemyCount(), 2);
+    const auto& e = world->enemyList();
+    EXPECT_NE(e[0]->cellX(), e[1]->cellX()) << "the second enemy takes the free pen";
+    EXPECT_FALSE(world->IsCellFree(10, 10));
+    EXPECT_FALSE(world->IsCellFree(12, 12));
+    world->SpawnEnemy();
+    ASSERT_EQ(EnemyCount(), 3);
+    const bool onPen = (e[2]->cellX() == 10 && e[2]->cellY() == 10) || (e[2]->cellX() == 12 && e[2]->cellY() == 12);
+    EXPECT_TRUE(onPen) << e[2]->cellX() << "," << e[2]->cellY();
+}
+
+TEST_F(GameRules, ABlueTagDuringRageStartsTheNineSecondsAgain)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '3').Set(3, 7, '3').Set(10, 10, '1').Set(14, 14, '5')}));
+    StartPlaying();
+    EXPECT_EQ(world->rageTimeLeft(), -1.0f);
+    EXPECT_EQ(world->blueTagsLeft(), 2);
+    Roll(Vk::Right);
+    EXPECT_EQ(world->rageTimeLeft(), 9.0f);
+    EXPECT_EQ(world->blueTagsLeft(), 1);
+    EXPECT_EQ(world->CellAt(2, 7), '4');
+    EXPECT_TRUE(world->player()->ring(0)->IsDrawEnabled());
+    Seconds(5.0f);
+    EXPECT_NEAR(world->rageTimeLeft(), 4.0f, 0.03f);
+    Roll(Vk::Right);
+    EXPECT_EQ(world->rageTimeLeft(), 9.0f);
+    EXPECT_EQ(world->score(), 0) << "blue tags score only when left alone";
+    Seconds(9.0f);
+    Frames(2);
+    EXPECT_EQ(world->rageTimeLeft(), -1.0f);
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_FALSE(world->player()->ring(slot)->IsDrawEnabled());
+}
+
+TEST_F(GameRules, AnEnemyTouchedInRageGivesFiftyAndItsPiecesStayUntilTheLevelIsRebuilt)
+{
+    // A corridor along row 7, closed at (8, 7); the pen (6, 6) opens onto it.
+    Grid g;
+    for (int x = 0; x <= 8; ++x)
+        g.Set(x, 6, '0').Set(x, 8, '0');
+    g.Set(8, 7, '0').Set(6, 6, '5').Set(6, 5, '0');
+    g.Set(1, 7, 'X').Set(2, 7, '1').Set(3, 7, '3').Set(12, 12, '1');
+    MakeWorld(LevelFile({g}));
+    StartPlaying();
+    Roll(Vk::Right);  // the tag lets the enemy out
+    ASSERT_EQ(EnemyCount(), 1);
+    Roll(Vk::Right);  // RAGE: it flees into the corridor's end
+    ASSERT_NE(world->rageTimeLeft(), -1.0f);
+    EnemyController* enemy = world->enemyList()[0];
+    for (int i = 0; i < 4 && enemy->IsUpdateEnabled(); ++i)
+        Roll(Vk::Right);
+    EXPECT_FALSE(enemy->IsUpdateEnabled());
+    EXPECT_FALSE(enemy->ball()->IsDrawEnabled());
+    EXPECT_FALSE(enemy->shadow()->IsDrawEnabled());
+    EXPECT_EQ(world->score(), 60);
+    EXPECT_EQ(world->state(), Playing);
+    EXPECT_TRUE(world->player()->ball()->IsDrawEnabled());
+    Seconds(3.0f);
+    EXPECT_FALSE(world->effectList().IsEmpty());
+    EXPECT_FALSE(world->IsCellFree(enemy->cellX(), enemy->cellY())) << "a destroyed enemy keeps its cell";
+    // Out of time: the level is built again and the pieces go with it.
+    world->SetTimeLeft(0.01f);
+    ASSERT_TRUE(RunUntil([&] { return world->state() == LevelIntro; }));
+    EXPECT_TRUE(world->effectList().IsEmpty());
+    EXPECT_EQ(EnemyCount(), 0);
+}
+
+TEST_F(GameRules, LeavingTheBonusAddsFivePerSecondAndAHundredPerBlueTag)
+{
+    const Grid g = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(10, 10, '3').Set(11, 11, '3').Set(14, 14, '5');
+    MakeWorld(LevelFile({g, g}));
+    StartPlaying();
+    Roll(Vk::Right);
+    ASSERT_EQ(world->state(), LevelComplete);
+    world->SetTimeLeft(42.7f);
+    Seconds(7.9f);
+    EXPECT_EQ(world->state(), LevelComplete);
+    EXPECT_EQ(world->score(), 10);
+    Seconds(0.2f);
+    EXPECT_EQ(world->score(), 10 + 410);
+    EXPECT_EQ(world->levelNumber(), 2);
+}
+
+TEST_F(GameRules, TwoKeysOnTheBonusPanelAdvanceOneLevel)
+{
+    const Grid g = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(14, 14, '5');
+    MakeWorld(LevelFile({g, g, g}));
+    StartPlaying();
+    Roll(Vk::Right);
+    ASSERT_EQ(world->state(), LevelComplete);
+    Seconds(3.1f);
+    Press(Vk::Enter);
+    Press(Vk::Space);
+    Frame();
+    Release(Vk::Enter);
+    Release(Vk::Space);
+    EXPECT_EQ(world->levelNumber(), 2);
+    Frames(5);
+    EXPECT_EQ(world->levelNumber(), 2);
+    EXPECT_EQ(world->state(), LevelIntro);
+}
+
+TEST_F(GameRules, LosingTheLastBallShowsGameOverForTwoSecondsThenTheMenu)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '5').Set(5, 5, '1')}));
+    StartPlaying();
+    world->SetBallsLeft(0);
+    Roll(Vk::Right);
+    ASSERT_EQ(world->state(), Died);
+    EXPECT_FALSE(world->player()->ball()->IsDrawEnabled());
+    ASSERT_TRUE(RunUntil([&] { return world->state() != Died; }));
+    EXPECT_EQ(world->state(), GameOver);
+    const float gameOverAt = now;
+    ASSERT_TRUE(RunUntil([&] { return input->mode() != InGame; }));
+    EXPECT_EQ(input->mode(), MenuStartGame);
+    EXPECT_NEAR(now - gameOverAt, 2.0f, 0.05f);
+    Frame();
+    EXPECT_EQ(world->state(), LoadLevel);
+    EXPECT_EQ(world->ballsLeft(), 2);
+    EXPECT_EQ(world->score(), 0);
+}
+
+TEST_F(GameRules, LosingABallWithOneLeftRestartsTheLevelWithEveryTagBack)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(3, 7, '5').Set(5, 5, '1').Set(9, 9, '3')}));
+    StartPlaying();
+    world->SetBallsLeft(1);
+    Roll(Vk::Right);
+    ASSERT_EQ(world->CellAt(2, 7), '2');
+    ASSERT_EQ(EnemyCount(), 1);
+    // The enemy comes out next door and catches the ball at once.
+    ASSERT_TRUE(RunUntil([&] { return world->state() == Died; }, 100));
+    EXPECT_FALSE(world->player()->ball()->IsDrawEnabled());
+    const float diedAt = now;
+    ASSERT_TRUE(RunUntil([&] { return world->state() == LevelIntro; }));
+    EXPECT_GT(now - diedAt, 2.0f);
+    EXPECT_EQ(world->ballsLeft(), 0);
+    EXPECT_EQ(world->levelNumber(), 1);
+    EXPECT_EQ(world->CellAt(2, 7), '1');
+    EXPECT_EQ(world->tagsLeft(), 2);
+    EXPECT_EQ(world->blueTagsLeft(), 1);
+    EXPECT_EQ(world->score(), 10);
+    EXPECT_EQ(EnemyCount(), 0);
+    EXPECT_EQ(world->playerCellX(), 1);
+    EXPECT_EQ(world->timeLeft(), 60.0f);
+}
+
+TEST_F(GameRules, TheQuitQuestionFreezesEveryClock)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(3, 7, '3').Set(1, 8, '5').Set(9, 9, '1')}));
+    StartPlaying();
+    Roll(Vk::Right);
+    Roll(Vk::Right);
+    ASSERT_NE(world->rageTimeLeft(), -1.0f);
+    ASSERT_EQ(EnemyCount(), 1);
+    const float time = world->timeLeft();
+    const float rage = world->rageTimeLeft();
+    const float enemyX = world->enemyList()[0]->ball()->Centroid()[0];
+    const float enemyY = world->enemyList()[0]->ball()->Centroid()[1];
+    input->SetMode(QuitQuestion);
+    Frames(150);
+    EXPECT_EQ(world->timeLeft(), time);
+    EXPECT_EQ(world->rageTimeLeft(), rage);
+    EXPECT_EQ(world->enemyList()[0]->ball()->Centroid()[0], enemyX);
+    EXPECT_EQ(world->enemyList()[0]->ball()->Centroid()[1], enemyY);
+    input->SetMode(InGame);
+    Frame();
+    EXPECT_NEAR(world->timeLeft(), time - kStep, 1e-4f);
+    // A state timer stands still as well.
+    Roll(Vk::Left);
+    Roll(Vk::Left);
+    Roll(Vk::Up);  // onto the pen
+    ASSERT_EQ(world->state(), Died);
+    Frames(10);
+    const float timer = world->stateTimer();
+    input->SetMode(QuitQuestion);
+    Frames(200);
+    input->SetMode(InGame);
+    EXPECT_EQ(world->stateTimer(), timer);
+    Frame();
+    EXPECT_EQ(world->state(), Died);
+}
+
+TEST_F(GameRules, LeftHeldAgainstAWallWithUpHeldDoesNotMove)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(0, 7, '0').Set(9, 9, '1').Set(14, 14, '5')}));
+    StartPlaying();
+    const float x = world->player()->ball()->Centroid()[0];
+    const float y = world->player()->ball()->Centroid()[1];
+    Press(Vk::Left);
+    Press(Vk::Up);
+    Frames(30);
+    EXPECT_FALSE(world->player()->IsMoving());
+    EXPECT_EQ(world->playerCellX(), 1);
+    EXPECT_EQ(world->playerCellY(), 7);
+    EXPECT_EQ(world->player()->ball()->Centroid()[0], x);
+    EXPECT_EQ(world->player()->ball()->Centroid()[1], y);
+    Release(Vk::Left);
+    Frame();
+    EXPECT_TRUE(world->player()->IsMoving());
+    EXPECT_EQ(world->playerCellY(), 8);
+    Release(Vk::Up);
+}
+
+TEST_F(GameRules, TheEdgeOfTheBoardStopsTheBall)
+{
+    MakeWorld(LevelFile({Grid().Set(0, 0, 'X').Set(9, 9, '1').Set(14, 14, '5')}));
+    StartPlaying();
+    Press(Vk::Down);
+    Frames(5);
+    Release(Vk::Down);
+    Press(Vk::Left);
+    Frames(5);
+    Release(Vk::Left);
+    EXPECT_EQ(world->playerCellX(), 0);
+    EXPECT_EQ(world->playerCellY(), 0);
+    EXPECT_FALSE(world->player()->IsMoving());
+}
+
+TEST_F(GameRules, TheLastLevelEndsWithoutItsBonusAndThenTheCredits)
+{
+    const Grid g = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(9, 9, '3').Set(14, 14, '5');
+    MakeWorld(LevelFile({g}));
+    StartPlaying();
+    Roll(Vk::Right);
+    Frame();
+    ASSERT_EQ(world->state(), AllLevelsDone);
+    const float doneAt = now;
+    ASSERT_TRUE(RunUntil([&] { return input->mode() != InGame; }));
+    EXPECT_EQ(input->mode(), CreditsScreen);
+    EXPECT_GT(now - doneAt, 3.0f);
+    EXPECT_LT(now - doneAt, 3.0f + 2 * kStep);
+    EXPECT_EQ(world->score(), 10);
+}
+
+TEST_F(GameRules, ContinueStartsAtTheLevelWhereTheLastGameEnded)
+{
+    const Grid g = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(3, 7, '5').Set(14, 14, '1');
+    const Grid easy = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(14, 14, '5');
+    MakeWorld(LevelFile({easy, g, g}));
+    EXPECT_EQ(world->continueLevelNumber(), 1);
+    StartPlaying();
+    Roll(Vk::Right);
+    Seconds(8.1f);
+    Frame();
+    ASSERT_EQ(world->levelNumber(), 2);
+    ASSERT_EQ(world->state(), LevelIntro);
+    input->SetMode(QuitQuestion);
+    Frame();
+    input->SetMode(MenuStartGame);  // "Y": back to the menu
+    Frame();
+    EXPECT_EQ(world->levelNumber(), 1);
+    EXPECT_EQ(world->continueLevelNumber(), 2);
+    world->PrepareContinue();
+    input->SetMode(InGame);
+    Frame();
+    EXPECT_EQ(world->levelNumber(), 2);
+    EXPECT_EQ(world->state(), LevelIntro);
+    EXPECT_EQ(world->ballsLeft(), 2);
+    EXPECT_EQ(world->score(), 0);
+}
+
+TEST_F(GameRules, LevelsThatCannotBeBuiltAreSkippedWithTheirReason)
+{
+    const Grid good = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(14, 14, '5');
+    Grid crowded = good;
+    for (int x = 0; x < 15; ++x)
+        crowded.Set(x, 0, '5').Set(x, 1, '5');
+    const Grid noStart = Grid().Set(2, 7, '1').Set(14, 14, '5');
+    const Grid noPen = Grid().Set(1, 7, 'X').Set(2, 7, '1');
+    MakeWorld(LevelFile({good, crowded, noStart, noPen, good}));
+    StartPlaying();
+    Roll(Vk::Right);
+    Seconds(8.1f);
+    const char* reasons[] = {"31 enemy pens, at most 16", "no start cell X", "no enemy pen"};
+    for (const char* reason : reasons) {
+        Frame();
+        ASSERT_EQ(world->state(), LevelIntro);
+        EXPECT_EQ(world->levelProblem(), reason);
+        EXPECT_EQ(world->player(), nullptr);
+        // It waits for a key.
+        Frames(3);
+        EXPECT_EQ(world->state(), LevelIntro);
+        Press(Vk::Space);
+        Frame();
+        Release(Vk::Space);
+        EXPECT_EQ(world->state(), LoadLevel);
+    }
+    Frame();
+    EXPECT_EQ(world->levelNumber(), 5);
+    EXPECT_EQ(world->levelProblem(), "");
+    EXPECT_NE(world->player(), nullptr);
+}
+
+TEST_F(GameRules, WithoutLevelsNothingIsBuiltAndAFileThatAppearsIsPickedUp)
+{
+    MakeWorld("0\n");
+    input->SetMode(InGame);
+    Frames(3);
+    EXPECT_EQ(world->levelCount(), 0);
+    EXPECT_EQ(world->state(), LoadLevel);
+    EXPECT_EQ(world->player(), nullptr);
+    WriteTextFile(path, LevelFile({TagRow()}));
+    Frame();
+    EXPECT_EQ(world->levelCount(), 1);
+    EXPECT_EQ(world->state(), LevelIntro);
+}
+
+TEST_F(GameRules, TabTogglesTheMiniMap)
+{
+    MakeWorld(LevelFile({TagRow()}));
+    StartPlaying();
+    EXPECT_FALSE(world->mapShown());
+    Press(Vk::Tab);
+    Frame();
+    EXPECT_TRUE(world->mapShown());
+    Frame();
+    EXPECT_TRUE(world->mapShown()) << "a report toggles once";
+    Release(Vk::Tab);
+    Press(Vk::Tab);
+    Frame();
+    EXPECT_FALSE(world->mapShown());
+}
+
+}  // namespace

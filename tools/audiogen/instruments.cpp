@@ -1,0 +1,534 @@
+#include "tools/audiogen/instruments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "tools/audiogen/dsp.h"
+
+namespace audiogen {
+namespace {
+
+using dsp::kTwoPi;
+
+double MidiHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+
+// A wave made for one base pitch: its frames and the frequency it really has
+// (which may differ a little from the one asked for).
+struct Wave {
+    std::vector<float> frames;
+    double frequency = 0.0;
+};
+
+// How a melodic sample is laid out: `attack` seconds of onset, then a loop of
+// `loop` seconds whose wave repeats exactly; or, when `loop` is 0, a single
+// sound of `attack` seconds that dies away by itself.
+struct Layout {
+    double rate = 22050.0;
+    double attack = 0.3;
+    double loop = 1.0;
+};
+
+// Renders a wave of `frequency` Hz into `frames` frames. `detuneStep` is the
+// smallest frequency step that keeps the loop seamless (rate / loop frames).
+using WaveRenderer = std::function<Wave(double frequency, double detuneStep, double rate, size_t frames)>;
+
+xm::Sample MakeMelodicSample(const std::string& name, int baseMidi, const Layout& layout, const WaveRenderer& render) {
+    const double targetHz = MidiHz(baseMidi);
+    const size_t attackFrames = static_cast<size_t>(std::lround(layout.attack * layout.rate));
+    const size_t loopFrames = static_cast<size_t>(std::lround(layout.loop * layout.rate));
+    double frequency = targetHz;
+    double step = 0.0;
+    if (loopFrames > 0) {
+        // A whole number of cycles in the loop keeps it seamless.
+        step = layout.rate / static_cast<double>(loopFrames);
+        frequency = std::max(1.0, std::round(targetHz / step)) * step;
+    }
+    Wave wave = render(frequency, step, layout.rate, attackFrames + loopFrames);
+    xm::Sample s;
+    s.name = name;
+    if (loopFrames > 0) {
+        dsp::FadeEdges(wave.frames, 32, 0);
+        dsp::CrossfadeLoop(wave.frames, attackFrames, loopFrames, std::min<size_t>(loopFrames / 8, 512));
+        s.loop = xm::LoopType::Forward;
+        s.loopStart = static_cast<uint32_t>(attackFrames);
+        s.loopLength = static_cast<uint32_t>(loopFrames);
+    } else {
+        dsp::FadeEdges(wave.frames, 16, wave.frames.size() / 10);
+    }
+    s.data16 = dsp::ToInt16(wave.frames, 0.85);
+    const Tuning t = TuneSample(layout.rate, wave.frequency, MidiHz(60));
+    s.relativeNote = t.relativeNote;
+    s.finetune = t.finetune;
+    return s;
+}
+
+xm::Sample MakeDrumSample(const std::string& name, double rate, std::vector<float> frames, double peak) {
+    dsp::FadeEdges(frames, 0, std::min<size_t>(frames.size() / 8, 2000));
+    xm::Sample s;
+    s.name = name;
+    s.data16 = dsp::ToInt16(frames, peak);
+    const Tuning t = TuneSample(rate, 1.0, 1.0);
+    s.relativeNote = t.relativeNote;
+    s.finetune = t.finetune;
+    return s;
+}
+
+// Volume envelope in ticks (about 50 a second): rise, fall to a sustained
+// level held until key-off, then release.
+xm::Envelope Adsr(int attack, int decay, int sustain, int release) {
+    xm::Envelope e;
+    e.enabled = true;
+    e.sustain = true;
+    uint16_t t = 0;
+    if (attack > 0) {
+        e.points.push_back({0, 0});
+        t = static_cast<uint16_t>(attack);
+    }
+    e.points.push_back({t, 64});
+    t = static_cast<uint16_t>(t + std::max(1, decay));
+    e.points.push_back({t, static_cast<uint16_t>(sustain)});
+    e.sustainPoint = static_cast<uint8_t>(e.points.size() - 1);
+    t = static_cast<uint16_t>(t + std::max(1, release));
+    e.points.push_back({t, 0});
+    return e;
+}
+
+// Key map that plays every note with the sample of the nearest base pitch.
+void MapNearest(xm::Instrument& ins, const std::vector<int>& baseMidis) {
+    for (int k = 0; k < 96; ++k) {
+        const int midi = k + 12;
+        size_t best = 0;
+        for (size_t i = 1; i < baseMidis.size(); ++i)
+            if (std::abs(baseMidis[i] - midi) < std::abs(baseMidis[best] - midi)) best = i;
+        ins.keymap[k] = static_cast<uint8_t>(best);
+    }
+}
+
+xm::Instrument Melodic(const std::string& name, const std::vector<int>& baseMidis, const Layout& layout,
+                       const WaveRenderer& render, xm::Envelope envelope) {
+    xm::Instrument ins;
+    ins.name = name;
+    for (int m : baseMidis) ins.samples.push_back(MakeMelodicSample(name, m, layout, render));
+    MapNearest(ins, baseMidis);
+    ins.volumeEnvelope = std::move(envelope);
+    ins.fadeout = 0x200;
+    return ins;
+}
+
+xm::Instrument Drum(const std::string& name, xm::Sample sample) {
+    xm::Instrument ins;
+    ins.name = name;
+    ins.samples.push_back(std::move(sample));
+    ins.volumeEnvelope = Adsr(0, 1, 64, 6);
+    ins.fadeout = 0x400;
+    return ins;
+}
+
+size_t Frames(double seconds, double rate) { return static_cast<size_t>(std::lround(seconds * rate)); }
+
+// ---- melodic waves -------------------------------------------------------
+
+Wave SquareLeadWave(double f, double step, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf filter;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double f2 = f + step;
+        const double a = dsp::Pulse(dsp::PhaseAt(static_cast<int64_t>(i), f, rate), f / rate, 0.5);
+        const double b = dsp::Pulse(dsp::PhaseAt(static_cast<int64_t>(i), f2, rate, 0.37), f2 / rate, 0.3);
+        const double open = std::pow(std::max(0.0, 1.0 - t / 0.3), 2.0);
+        filter.Set(f * (3.0 + 7.0 * open), 0.8, rate);
+        w.frames[i] = static_cast<float>(filter.Process(0.55 * a + 0.45 * b));
+    }
+    return w;
+}
+
+Wave SawLeadWave(double f, double step, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf filter;
+    const double detune[3] = {0.0, 2.0 * step, -2.0 * step};
+    const double offset[3] = {0.0, 0.31, 0.67};
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double x = 0.0;
+        for (int v = 0; v < 3; ++v) {
+            const double fv = f + detune[v];
+            x += dsp::Saw(dsp::PhaseAt(static_cast<int64_t>(i), fv, rate, offset[v]), fv / rate);
+        }
+        const double open = std::pow(std::max(0.0, 1.0 - t / 0.25), 2.0);
+        filter.Set(f * (4.0 + 8.0 * open), 1.0, rate);
+        w.frames[i] = static_cast<float>(std::tanh(1.2 * filter.Process(x / 3.0)));
+    }
+    return w;
+}
+
+Wave BellWave(double f, double, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double index = 2.6 * std::exp(-t / 0.22) + 0.35;
+        const double mod = std::sin(kTwoPi * 3.5 * f * t);
+        const double body = std::sin(kTwoPi * f * t + index * mod) * std::exp(-t / 0.75);
+        const double octave = 0.22 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t / 0.35);
+        w.frames[i] = static_cast<float>(body + octave);
+    }
+    return w;
+}
+
+Wave EPianoWave(double f, double, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    const bool tine = 14.0 * f < 0.45 * rate;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double index = 1.5 * std::exp(-t / 0.35) + 0.2;
+        double x = std::sin(kTwoPi * f * t + index * std::sin(kTwoPi * f * t)) * std::exp(-t / 1.1);
+        if (tine) x += 0.07 * std::sin(kTwoPi * 14.0 * f * t) * std::exp(-t / 0.025);
+        w.frames[i] = static_cast<float>(x);
+    }
+    return w;
+}
+
+Wave PluckWave(double f, double, double rate, size_t n) {
+    // A delay line of `period` frames with an averaging filter in its loop;
+    // the filter adds half a frame of delay, hence the pitch below.
+    const size_t period = std::max<size_t>(2, static_cast<size_t>(std::lround(rate / f - 0.5)));
+    Wave w{std::vector<float>(n), rate / (static_cast<double>(period) + 0.5)};
+    dsp::Rng rng(0x5EED0000u + period);
+    dsp::OnePoleLowPass soften;
+    soften.Set(3500.0, rate);
+    std::vector<double> line(period);
+    for (double& v : line) v = soften.Process(rng.Signed());
+    dsp::OnePoleLowPass body;
+    body.Set(6000.0, rate);
+    size_t pos = 0;
+    double previous = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double current = line[pos];
+        line[pos] = 0.996 * 0.5 * (current + previous);
+        previous = current;
+        pos = (pos + 1) % period;
+        w.frames[i] = static_cast<float>(body.Process(current));
+    }
+    return w;
+}
+
+Wave WarmPadWave(double f, double step, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf filter;
+    filter.Set(f * 3.2, 0.7, rate);
+    const double detune[5] = {-2, -1, 0, 1, 2};
+    const double offset[5] = {0.13, 0.71, 0.0, 0.42, 0.89};
+    for (size_t i = 0; i < n; ++i) {
+        double x = 0.0;
+        for (int v = 0; v < 5; ++v) {
+            const double fv = f + detune[v] * step;
+            x += dsp::Saw(dsp::PhaseAt(static_cast<int64_t>(i), fv, rate, offset[v]), fv / rate);
+        }
+        x = x / 5.0 + 0.5 * std::sin(kTwoPi * dsp::PhaseAt(static_cast<int64_t>(i), f, rate));
+        w.frames[i] = static_cast<float>(filter.Process(x));
+    }
+    return w;
+}
+
+Wave GlassPadWave(double f, double step, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    struct Partial { double ratio, shift, gain; };
+    const Partial partials[] = {{1, 0, 1.0}, {2, 1, 0.45}, {3, -1, 0.28}, {4, 2, 0.12}, {6, 0, 0.06}};
+    for (size_t i = 0; i < n; ++i) {
+        double x = 0.0;
+        for (const Partial& p : partials) {
+            const double fp = p.ratio * f + p.shift * step;
+            if (fp < 0.45 * rate) x += p.gain * std::sin(kTwoPi * dsp::PhaseAt(static_cast<int64_t>(i), fp, rate));
+        }
+        // A slow swell once a loop.
+        const double swell = 1.0 + 0.15 * std::sin(kTwoPi * dsp::PhaseAt(static_cast<int64_t>(i), step, rate));
+        w.frames[i] = static_cast<float>(x * swell);
+    }
+    return w;
+}
+
+Wave StringsWave(double f, double step, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf filter;
+    filter.Set(f * 2.6, 0.7, rate);
+    dsp::OnePoleHighPass lowCut;
+    lowCut.Set(f * 0.5, rate);
+    const double detune[4] = {-1.5, -0.5, 0.5, 1.5};
+    const double offset[4] = {0.0, 0.5, 0.25, 0.75};
+    // Vibrato at a whole number of cycles a loop keeps the loop seamless.
+    const double vibratoHz = step > 0 ? std::max(step, std::round(5.0 / step) * step) : 5.0;
+    const double depth = 0.004 * f / (kTwoPi * vibratoHz);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double x = 0.0;
+        for (int v = 0; v < 4; ++v) {
+            const double fv = f + detune[v] * step * 2.0;
+            double p = dsp::PhaseAt(static_cast<int64_t>(i), fv, rate, offset[v]) +
+                       depth * std::sin(kTwoPi * vibratoHz * t + v);
+            p -= std::floor(p);
+            x += dsp::Saw(p, fv / rate);
+        }
+        w.frames[i] = static_cast<float>(lowCut.Process(filter.Process(x / 4.0)));
+    }
+    return w;
+}
+
+Wave PluckBassWave(double f, double, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf filter;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double p = dsp::PhaseAt(static_cast<int64_t>(i), f, rate);
+        const double x = 0.6 * dsp::Saw(p, f / rate) + 0.4 * dsp::Pulse(p, f / rate, 0.5);
+        const double open = std::pow(std::max(0.0, 1.0 - t / 0.18), 2.0);
+        filter.Set(f * (2.4 + 14.0 * open), 1.2, rate);
+        w.frames[i] = static_cast<float>(std::tanh(1.4 * filter.Process(x)));
+    }
+    return w;
+}
+
+Wave SubBassWave(double f, double, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    for (size_t i = 0; i < n; ++i) {
+        const double p = dsp::PhaseAt(static_cast<int64_t>(i), f, rate);
+        const double x = std::sin(kTwoPi * p) + 0.18 * std::sin(2.0 * kTwoPi * p) + 0.06 * std::sin(3.0 * kTwoPi * p);
+        w.frames[i] = static_cast<float>(x);
+    }
+    return w;
+}
+
+Wave AcidBassWave(double f, double, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf filter;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double p = dsp::PhaseAt(static_cast<int64_t>(i), f, rate);
+        const double open = std::pow(std::max(0.0, 1.0 - t / 0.2), 3.0);
+        filter.Set(f * (3.0 + 18.0 * open), 3.5, rate);
+        w.frames[i] = static_cast<float>(std::tanh(1.8 * filter.Process(dsp::Saw(p, f / rate))));
+    }
+    return w;
+}
+
+// ---- drums ---------------------------------------------------------------
+
+constexpr double kDrumRate = 44100.0;
+
+std::vector<float> KickFrames() {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(0.45, rate));
+    dsp::Rng rng(101);
+    dsp::OnePoleLowPass clickTone;
+    clickTone.Set(3000.0, rate);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double freq = 48.0 + 115.0 * std::exp(-t / 0.035);
+        phase += freq / rate;
+        const double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.2) * std::min(1.0, t / 0.001);
+        const double click = 0.35 * clickTone.Process(rng.Signed()) * std::exp(-t / 0.003);
+        out[i] = static_cast<float>(std::tanh(1.6 * (body + click)));
+    }
+    return out;
+}
+
+std::vector<float> SnareFrames() {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(0.35, rate));
+    dsp::Rng rng(202);
+    dsp::OnePoleHighPass hp;
+    hp.Set(900.0, rate);
+    dsp::OnePoleLowPass lp;
+    lp.Set(7500.0, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double tone = 0.55 * std::sin(kTwoPi * 188.0 * t) * std::exp(-t / 0.05) +
+                            0.3 * std::sin(kTwoPi * 336.0 * t) * std::exp(-t / 0.035);
+        const double noise = 0.8 * lp.Process(hp.Process(rng.Signed())) * std::exp(-t / 0.11);
+        out[i] = static_cast<float>((tone + noise) * std::min(1.0, t / 0.0008));
+    }
+    return out;
+}
+
+// Six detuned square waves: the metallic core of hats and cymbals.
+double Metal(double t, double scale) {
+    static const double kRatios[6] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+    double x = 0.0;
+    for (double r : kRatios) x += std::sin(kTwoPi * r * scale * t) > 0 ? 1.0 : -1.0;
+    return x / 6.0;
+}
+
+std::vector<float> HatFrames(double seconds, double decay, uint64_t seed) {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(seconds, rate));
+    dsp::Rng rng(seed);
+    dsp::Svf band;
+    band.Set(9500.0, 0.9, rate);
+    dsp::OnePoleHighPass hp;
+    hp.Set(7000.0, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        band.Process(0.6 * Metal(t, 1.6) + 0.7 * rng.Signed());
+        const double x = hp.Process(band.band + 0.25 * band.high);
+        out[i] = static_cast<float>(x * std::exp(-t / decay) * std::min(1.0, t / 0.0005));
+    }
+    return out;
+}
+
+std::vector<float> ClapFrames() {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(0.4, rate));
+    dsp::Rng rng(303);
+    dsp::Svf band;
+    band.Set(1250.0, 1.3, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double env = 0.0;
+        for (double start : {0.0, 0.010, 0.021})
+            if (t >= start) env += std::exp(-(t - start) / 0.0045);
+        if (t >= 0.028) env += 0.9 * std::exp(-(t - 0.028) / 0.12);
+        band.Process(rng.Signed());
+        out[i] = static_cast<float>((band.band + 0.3 * band.high) * env);
+    }
+    return out;
+}
+
+std::vector<float> CrashFrames() {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(2.0, rate));
+    dsp::Rng rng(404);
+    dsp::OnePoleHighPass hp;
+    hp.Set(3200.0, rate);
+    dsp::OnePoleLowPass lp;
+    lp.Set(12000.0, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double x = 0.5 * Metal(t, 2.3) + 0.4 * Metal(t, 3.1) + rng.Signed();
+        const double env = std::exp(-t / 0.55) * std::min(1.0, t / 0.002);
+        out[i] = static_cast<float>(lp.Process(hp.Process(x)) * env);
+    }
+    return out;
+}
+
+std::vector<float> TomFrames() {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(0.6, rate));
+    dsp::Rng rng(505);
+    dsp::OnePoleLowPass lp;
+    lp.Set(2000.0, rate);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        phase += 130.0 * (1.0 + 0.5 * std::exp(-t / 0.06)) / rate;
+        const double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.24);
+        const double hit = 0.3 * lp.Process(rng.Signed()) * std::exp(-t / 0.012);
+        out[i] = static_cast<float>(std::tanh(1.3 * (body + hit)) * std::min(1.0, t / 0.001));
+    }
+    return out;
+}
+
+std::vector<float> ShakerFrames() {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(0.12, rate));
+    dsp::Rng rng(606);
+    dsp::Svf band;
+    band.Set(6500.0, 0.8, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double env = std::min(1.0, t / 0.015) * std::exp(-std::max(0.0, t - 0.015) / 0.025);
+        band.Process(rng.Signed());
+        out[i] = static_cast<float>(band.band * env);
+    }
+    return out;
+}
+
+}  // namespace
+
+Tuning TuneSample(double rate, double frequency, double targetHz) {
+    // With linear frequencies C-4 plays a sample at 8363 Hz, shifted by the
+    // relative note and finetune (1/128 semitone).
+    const double semitones = 12.0 * std::log2(targetHz * rate / (frequency * 8363.0));
+    int whole = static_cast<int>(std::lround(semitones));
+    int fine = static_cast<int>(std::lround((semitones - whole) * 128.0));
+    fine = std::clamp(fine, -128, 127);
+    Tuning t;
+    t.relativeNote = static_cast<int8_t>(std::clamp(whole, -96, 95));
+    t.finetune = static_cast<int8_t>(fine);
+    return t;
+}
+
+const char* TimbreName(Timbre timbre) {
+    switch (timbre) {
+        case Timbre::SquareLead: return "Soft square lead";
+        case Timbre::SawLead: return "Saw lead";
+        case Timbre::Bell: return "FM bell";
+        case Timbre::EPiano: return "Electric piano";
+        case Timbre::Pluck: return "Pluck";
+        case Timbre::WarmPad: return "Warm pad";
+        case Timbre::GlassPad: return "Glass pad";
+        case Timbre::Strings: return "Strings";
+        case Timbre::PluckBass: return "Pluck bass";
+        case Timbre::SubBass: return "Sub bass";
+        case Timbre::AcidBass: return "Acid bass";
+        case Timbre::Kick: return "Kick";
+        case Timbre::Snare: return "Snare";
+        case Timbre::ClosedHat: return "Closed hi-hat";
+        case Timbre::OpenHat: return "Open hi-hat";
+        case Timbre::Clap: return "Clap";
+        case Timbre::Crash: return "Crash";
+        case Timbre::Tom: return "Tom";
+        case Timbre::Shaker: return "Shaker";
+    }
+    return "?";
+}
+
+xm::Instrument BuildInstrument(Timbre timbre) {
+    const std::string name = TimbreName(timbre);
+    switch (timbre) {
+        case Timbre::SquareLead: {
+            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.4, 1.0}, SquareLeadWave, Adsr(1, 12, 50, 8));
+            ins.vibratoType = 0;
+            ins.vibratoSweep = 40;
+            ins.vibratoDepth = 3;
+            ins.vibratoRate = 10;
+            return ins;
+        }
+        case Timbre::SawLead: {
+            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.35, 1.0}, SawLeadWave, Adsr(1, 10, 46, 6));
+            ins.vibratoSweep = 50;
+            ins.vibratoDepth = 2;
+            ins.vibratoRate = 12;
+            return ins;
+        }
+        case Timbre::Bell:
+            return Melodic(name, {64, 79}, {32000, 1.8, 0.0}, BellWave, Adsr(0, 1, 64, 25));
+        case Timbre::EPiano:
+            return Melodic(name, {55, 67, 79}, {32000, 2.0, 0.0}, EPianoWave, Adsr(0, 1, 64, 18));
+        case Timbre::Pluck:
+            return Melodic(name, {57, 69, 81}, {44100, 1.0, 0.0}, PluckWave, Adsr(0, 1, 64, 10));
+        case Timbre::WarmPad:
+            return Melodic(name, {55, 67}, {22050, 0.2, 1.0}, WarmPadWave, Adsr(30, 40, 48, 45));
+        case Timbre::GlassPad:
+            return Melodic(name, {55, 67, 79}, {22050, 0.2, 1.0}, GlassPadWave, Adsr(35, 40, 50, 60));
+        case Timbre::Strings:
+            return Melodic(name, {52, 64}, {22050, 0.2, 1.0}, StringsWave, Adsr(18, 30, 52, 30));
+        case Timbre::PluckBass:
+            return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, PluckBassWave, Adsr(0, 20, 40, 5));
+        case Timbre::SubBass:
+            return Melodic(name, {36, 48}, {22050, 0.1, 1.0}, SubBassWave, Adsr(2, 30, 50, 8));
+        case Timbre::AcidBass:
+            return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, AcidBassWave, Adsr(0, 12, 36, 4));
+        case Timbre::Kick: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(), 0.95));
+        case Timbre::Snare: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(), 0.9));
+        case Timbre::ClosedHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.12, 0.03, 707), 0.8));
+        case Timbre::OpenHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.6, 0.2, 808), 0.8));
+        case Timbre::Clap: return Drum(name, MakeDrumSample(name, kDrumRate, ClapFrames(), 0.9));
+        case Timbre::Crash: return Drum(name, MakeDrumSample(name, kDrumRate, CrashFrames(), 0.8));
+        case Timbre::Tom: return Drum(name, MakeDrumSample(name, kDrumRate, TomFrames(), 0.9));
+        case Timbre::Shaker: return Drum(name, MakeDrumSample(name, kDrumRate, ShakerFrames(), 0.8));
+    }
+    return {};
+}
+
+}  // namespace audiogen

@@ -1,0 +1,407 @@
+#include "tools/audiogen/songs.h"
+
+namespace audiogen {
+namespace {
+
+// Track 1: bright and upbeat, F major, 132 BPM. A pop progression with a
+// singable square-wave tune, plucked arpeggios and a bouncing bass.
+Song BrightRoll() {
+    Song s;
+    s.title = "Bright Roll";
+    s.bpm = 132;
+    s.tonic = 65;  // F4
+    s.scale = kMajor;
+    s.padLow = 53;
+    s.arpLow = 60;
+    s.bassLow = 36;
+    s.band.lead = Timbre::SquareLead;
+    s.band.harmony = Timbre::SquareLead;
+    s.band.arp = Timbre::Pluck;
+    s.band.pad = Timbre::WarmPad;
+    s.band.bass = Timbre::PluckBass;
+    s.band.perc = Timbre::Shaker;
+
+    Groove intro{"X-------X-------", "----------------", "x-o-x-o-x-o-x-oO", "--x---x---x---x-",
+                 "X-------X-x-----", "------------x-xX", "", ""};
+    Groove main{"X-----x-X-------", "----X-------X---", "x-o-x-o-x-o-x-oO", "--x---x---x---x-",
+                "X-----x-X-x-----", "----X-------XoXX", "x-o-x-o-x-o-x---", ""};
+    Groove light{"X---------------", "----------------", "--o---o---o---o-", "x-x-x-x-x-x-x-x-",
+                 "X-------X-------", "--------o-o-x-xX", "", ""};
+
+    const std::string bassMain = "R.....R.5...8.R.|R.....R.5...8.5A";
+    const std::string arpMain = "1.3.2.4.3.5.4.2.";
+
+    Section intro_;
+    intro_.name = "intro";
+    intro_.bars = 4;
+    intro_.chords = "1 6 4 5";
+    intro_.arp = arpMain;
+    intro_.bass = "R...............";
+    intro_.groove = intro;
+
+    Section a;
+    a.name = "A";
+    a.chords = "1 5 6 4 1 5 4 5";
+    a.melody =
+        "3:4 5:2 6:2 5:4 3:4 | 2:4 3:2 2:2 7,:4 5,:4 | 6,:2 1:2 3:4 2:2 1:2 6,:4 | 4:4 3:4 1:8 | "
+        "3:4 5:2 6:2 5:4 1':4 | 7:4 1':2 7:2 5:8 | 6:4 1':2 6:2 4:4 6:4 | 5:12 -:4 |";
+    a.bass = bassMain;
+    a.arp = arpMain;
+    a.groove = main;
+
+    Section b;
+    b.name = "B";
+    b.chords = "6 4 1 5 6 4 2 5";
+    b.melody =
+        "6:6 5:2 6:4 1':4 | 1':6 7:2 6:4 4:4 | 5:6 6:2 5:4 3:4 | 2:8 5,:4 7,:4 | "
+        "6:6 5:2 6:4 2':4 | 2':6 1':2 6:4 4:4 | 5:4 4:4 2:4 4:4 | 5:6 4:2 3:4 2:4 |";
+    b.bass = "R.R...R.R.R...8.";
+    b.arp = "1.2.3.2.1.2.3.4.";
+    b.groove = main;
+
+    Section a2 = a;
+    a2.name = "A with harmony";
+    a2.harmony = true;
+
+    Section bridge;
+    bridge.name = "bridge";
+    bridge.chords = "4 1 5 6 4 1 5 5";
+    bridge.arp = "1.2.3.4.5.4.3.2.";
+    bridge.bass = "R.......5.......";
+    bridge.groove = light;
+    bridge.fillEvery = 8;
+
+    Section b2 = b;
+    b2.name = "B with echo";
+    b2.echo = true;
+
+    s.sections = {intro_, a, b, a2, bridge, b2, a2};
+    s.restartSection = 1;
+    return s;
+}
+
+// Track 2: driving, A minor, 140 BPM. Four-on-the-floor, a resonant bass
+// pumping eighths, saw lead, strings underneath.
+Song Overdrive() {
+    Song s;
+    s.title = "Overdrive";
+    s.bpm = 140;
+    s.tonic = 69;  // A4
+    s.scale = kNaturalMinor;
+    s.padLow = 52;
+    s.arpLow = 57;
+    s.bassLow = 33;
+    s.band.lead = Timbre::SawLead;
+    s.band.harmony = Timbre::SawLead;
+    s.band.arp = Timbre::Pluck;
+    s.band.pad = Timbre::Strings;
+    s.band.bass = Timbre::AcidBass;
+    s.band.perc = Timbre::Clap;
+    s.band.leadVolume = 46;
+    s.band.harmonyVolume = 28;
+    s.band.bassVolume = 38;
+    s.band.kickVolume = 46;
+    s.band.padVolume = 20;
+
+    Groove drive{"X---X---X---X---", "----X-------X---", "g-X-g-X-g-X-g-XO", "----x-------x---",
+                 "X---X---X---X-X-", "----x---x-o-xoXX", "g-X-g-X-g-X-X-X-", ""};
+    Groove introGroove{"X---X---X---X---", "----------------", "----------------", "----------------",
+                       "X---X---X---X-X-", "--------o-o-x-xX", "", ""};
+    Groove half{"X-------X-------", "--------X-------", "x-x-x-x-x-x-x-x-", "----------------",
+                "X-------X-X-----", "--------x-o-xoXX", "", ""};
+
+    const std::string bass = "R.R8R.R8R.R8R.5A";
+
+    Section intro;
+    intro.name = "intro";
+    intro.bars = 4;
+    intro.chords = "1 1 6 7";
+    intro.bass = bass;
+    intro.pad = false;
+    intro.groove = introGroove;
+    intro.crash = false;
+
+    Section a;
+    a.name = "A";
+    a.chords = "1 6 3 7 1 6 3 5^";
+    a.melody =
+        "5:2 5:2 1':4 7:2 5:2 4:2 3:2 | 4:6 3:2 1:4 3:4 | 5:2 5:2 3':4 2':2 1':2 7:4 | 7:6 5:2 4:8 | "
+        "5:2 5:2 1':4 7:2 5:2 4:2 3:2 | 4:6 3:2 1:4 6:4 | 5:4 3':4 2':4 1':4 | #7:8 5:4 #7:4 |";
+    a.bass = bass;
+    a.groove = drive;
+
+    Section b;
+    b.name = "B";
+    b.chords = "6 7 1 1 6 7 5^ 5^";
+    b.melody =
+        "1':8 3':4 1':4 | 2':8 7:4 5:4 | 1':4 5:4 3:4 5:4 | 1':12 -:4 | "
+        "6:8 1':4 3':4 | 2':8 4':4 2':4 | #7:8 2':4 #7:4 | 5:12 -:4 |";
+    b.bass = bass;
+    b.arp = "1.2.3.2.1.2.3.2.";
+    b.groove = drive;
+
+    Section a2 = a;
+    a2.name = "A with harmony";
+    a2.harmony = true;
+
+    Section breakdown;
+    breakdown.name = "breakdown";
+    breakdown.chords = "1 6 4 5^ 1 6 4 5^";
+    breakdown.arp = "1.3.2.3.1.3.2.3.";
+    breakdown.bass = "R.......R.......";
+    breakdown.groove = half;
+
+    Section b2 = b;
+    b2.name = "B with echo";
+    b2.echo = true;
+
+    s.sections = {intro, a, b, a2, breakdown, b2, a2};
+    s.restartSection = 1;
+    return s;
+}
+
+// Track 3: mysterious, D Dorian, 92 BPM. Bell melody over glassy pads and a
+// round sub bass, sparse broken beat, toms in the turns.
+Song DeepWaters() {
+    Song s;
+    s.title = "Deep Waters";
+    s.bpm = 92;
+    s.tonic = 62;  // D4; the bell plays an octave up
+    s.scale = kDorian;
+    s.padLow = 50;
+    s.arpLow = 57;
+    s.bassLow = 33;
+    s.band.lead = Timbre::Bell;
+    s.band.harmony = Timbre::Bell;
+    s.band.arp = Timbre::EPiano;
+    s.band.pad = Timbre::GlassPad;
+    s.band.bass = Timbre::SubBass;
+    s.band.perc = Timbre::Tom;
+    s.band.leadVolume = 40;
+    s.band.harmonyVolume = 24;
+    s.band.arpVolume = 26;
+    s.band.padVolume = 26;
+    s.band.bassVolume = 30;
+    s.band.kickVolume = 46;
+    s.band.snareVolume = 32;
+    s.band.hatVolume = 20;
+
+    Groove broken{"X-----x---X-----", "--------x-------", "g-o-g-o-g-o-g-og", "----------------",
+                  "X-----x---X-x---", "--------x-------", "g-o-g-o-g-o-----", "----------2-3-44"};
+    Groove pulse{"X-------X-------", "----------------", "----o-------o---", "----------------",
+                 "X-------X-------", "----------------", "", "--------1-2-3-44"};
+
+    Section intro;
+    intro.name = "intro";
+    intro.bars = 4;
+    intro.chords = "1 4 1 4";
+    intro.arp = "1...3...2...4...";
+    intro.drums = false;
+
+    Section a;
+    a.name = "A";
+    a.chords = "1 4 1 4 7 3 4 5";
+    a.melodyOctave = 1;
+    a.melody =
+        "1:6 3:2 5:8 | 6:4 5:4 4:8 | 3:6 2:2 1:4 5,:4 | 6,:8 7,:8 | "
+        "1:6 2:2 3:4 5:4 | 6:8 5:4 3:4 | 4:6 5:2 6:4 4:4 | 5:16 |";
+    a.bass = "R.......R...5...";
+    a.arp = "1...3...2...4...";
+    a.groove = broken;
+
+    Section b;
+    b.name = "B";
+    b.chords = "3 7 4 1 2 5 4 1";
+    b.melodyOctave = 1;
+    b.echo = true;
+    b.melody =
+        "5,:4 6,:4 1:8 | 7,:4 1:4 7,:4 5,:4 | 6,:8 4,:8 | 5,:12 -:4 | "
+        "5,:4 2:4 5:4 6:4 | 1':8 7:4 5:4 | 6:4 4:4 2:4 4:4 | 1:12 -:4 |";
+    b.bass = "R.....5.R.......";
+    b.arp = "1.....3.....2...";
+    b.groove = broken;
+
+    Section deep;
+    deep.name = "depths";
+    deep.chords = "1 1 4 4 1 1 7 5";
+    deep.arp = "1..2..3..4..3..2";
+    deep.bass = "R...............";
+    deep.groove = pulse;
+
+    Section a2 = a;
+    a2.name = "A with echo";
+    a2.echo = true;
+
+    Section b2 = b;
+    b2.name = "B with harmony";
+    b2.echo = false;
+    b2.harmony = true;
+
+    s.sections = {intro, a, b, deep, a2, b2};
+    s.restartSection = 1;
+    return s;
+}
+
+// Track 4: the menu's tune, calm but catchy, G major, 104 BPM. A plucked
+// electric-piano melody with a syncopated hook, warm pads, a walking bass.
+Song Lounge() {
+    Song s;
+    s.title = "Vorna Lounge";
+    s.bpm = 104;
+    s.tonic = 67;  // G4
+    s.scale = kMajor;
+    s.padLow = 52;
+    s.arpLow = 62;
+    s.bassLow = 36;
+    s.band.lead = Timbre::EPiano;
+    s.band.harmony = Timbre::EPiano;
+    s.band.arp = Timbre::Pluck;
+    s.band.pad = Timbre::WarmPad;
+    s.band.bass = Timbre::SubBass;
+    s.band.perc = Timbre::Shaker;
+    s.band.leadVolume = 48;
+    s.band.harmonyVolume = 30;
+    s.band.arpVolume = 22;
+    s.band.padVolume = 20;
+    s.band.bassVolume = 34;
+    s.band.kickVolume = 42;
+    s.band.snareVolume = 36;
+    s.band.hatVolume = 20;
+    s.band.snare = Timbre::Clap;
+
+    Groove soft{"X-------X-----x-", "----x-------x---", "x-o-x-o-x-o-x-o-", "-gx--gx--gx--gx-",
+                "X-------X-x-----", "----x-------x-o-", "", ""};
+    Groove shaker{"----------------", "----------------", "----------------", "x-o-x-o-x-o-x-o-",
+                  "", "", "", ""};
+
+    Section intro;
+    intro.name = "intro";
+    intro.bars = 4;
+    intro.chords = "4 5 3 6";
+    intro.arp = "1.2.3.4.3.2.1.2.";
+    intro.groove = shaker;
+    intro.crash = false;
+
+    Section a;
+    a.name = "A";
+    a.chords = "1 6 4 5 1 6 2 5";
+    a.melody =
+        "5:3 3:3 5:2 6:4 5:4 | 3:3 2:3 3:2 6,:8 | 4:3 3:3 4:2 6:4 5:4 | 2:8 -:4 5,:4 | "
+        "5:3 3:3 5:2 1':4 7:4 | 6:3 5:3 3:2 5:8 | 4:3 3:3 2:2 1:4 2:4 | 2:12 -:4 |";
+    a.bass = "R...R...5...A...";
+    a.arp = "1...3...2...3...";
+    a.groove = soft;
+
+    Section b;
+    b.name = "B";
+    b.chords = "4 5 3 6 4 5 1 1";
+    b.melody =
+        "1':6 7:2 6:4 5:4 | 6:6 5:2 2:8 | 3:6 2:2 3:4 5:4 | 6:12 -:4 | "
+        "1':6 7:2 6:4 1':4 | 2':6 1':2 7:4 6:4 | 5:8 3:4 2:4 | 1:12 -:4 |";
+    b.bass = "R...5...R...A...";
+    b.arp = "1.2.3.4.3.2.1.2.";
+    b.groove = soft;
+
+    Section bridge;
+    bridge.name = "bridge";
+    bridge.chords = "6 3 4 1 6 3 2 5";
+    bridge.arp = "1.3.5.3.2.4.6.4.";
+    bridge.bass = "R...3...5...A...";
+    bridge.groove = soft;
+
+    Section a2 = a;
+    a2.name = "A with harmony";
+    a2.harmony = true;
+
+    Section b2 = b;
+    b2.name = "B with echo";
+    b2.echo = true;
+
+    s.sections = {intro, a, b, bridge, a2, b2};
+    s.restartSection = 1;
+    return s;
+}
+
+// Track 5: tense, E harmonic minor, 150 BPM. A stabbing ostinato, the
+// Neapolitan F major chord, saw lead with a harmony line, toms.
+Song Pursuit() {
+    Song s;
+    s.title = "Pursuit";
+    s.bpm = 150;
+    s.tonic = 64;  // E4
+    s.scale = kHarmonicMinor;
+    s.padLow = 52;
+    s.arpLow = 52;
+    s.bassLow = 28;
+    s.band.lead = Timbre::SawLead;
+    s.band.harmony = Timbre::SquareLead;
+    s.band.arp = Timbre::Pluck;
+    s.band.pad = Timbre::Strings;
+    s.band.bass = Timbre::PluckBass;
+    s.band.perc = Timbre::Tom;
+    s.band.leadVolume = 46;
+    s.band.harmonyVolume = 28;
+    s.band.bassVolume = 44;
+    s.band.kickVolume = 46;
+    s.band.arpVolume = 28;
+    s.band.padVolume = 22;
+
+    Groove chase{"X-----X-X-----X-", "----X-------X---", "xgxgxgxgxgxgxgxg", "----------------",
+                 "X-----X-X-X-X-X-", "----X-------XoXX", "xgxgxgxgxgxgx---", "--------1-2-3-44"};
+    Groove toms{"X-------X-------", "----------------", "----x-------x---", "1---3---2---4-44",
+                "X-------X-------", "------------xoXX", "", "1-1-2-2-3-3-4444"};
+
+    const std::string ostinato = "1.2.3.2.1.2.3.2.";
+
+    Section intro;
+    intro.name = "intro";
+    intro.bars = 4;
+    intro.chords = "1 1 b2 1";
+    intro.arp = ostinato;
+    intro.groove = toms;
+
+    Section a;
+    a.name = "A";
+    a.chords = "1 6 4 5 1 6 b2 5";
+    a.melody =
+        "1:2 1:2 3:2 1:2 5:4 4:2 3:2 | 3:6 1:2 6,:8 | 1:2 1:2 3:2 1:2 4:4 3:2 1:2 | 7,:8 2:4 4:4 | "
+        "5:2 5:2 6:2 5:2 1':4 7:2 6:2 | 5:6 3:2 1:8 | b2:4 4:4 6:4 4:4 | 7,:8 -:4 5,:4 |";
+    a.bass = "R.R.R.R.R.R.R.8.";
+    a.arp = ostinato;
+    a.groove = chase;
+
+    Section b;
+    b.name = "B";
+    b.chords = "4 1 4 1 6 b2 5 5";
+    b.melody =
+        "1':6 7:2 6:4 3:4 | 5:12 3:4 | 1':6 2':2 3':4 1':4 | 7:12 5:4 | "
+        "6:4 5:4 3:4 6:4 | b2':8 1':4 6:4 | 7:6 1':2 2':8 | 7:12 -:4 |";
+    b.bass = "R.R.R.R.R.R.R.5A";
+    b.arp = ostinato;
+    b.groove = chase;
+
+    Section a2 = a;
+    a2.name = "A with harmony";
+    a2.harmony = true;
+
+    Section breakdown;
+    breakdown.name = "breakdown";
+    breakdown.chords = "1 1 6 6 4 4 5 5";
+    breakdown.arp = "1.2.3.2.1.2.3.2.";
+    breakdown.bass = "R.......R.......";
+    breakdown.groove = toms;
+
+    Section b2 = b;
+    b2.name = "B with echo";
+    b2.echo = true;
+
+    s.sections = {intro, a, b, a2, breakdown, b2, a2};
+    s.restartSection = 1;
+    return s;
+}
+
+}  // namespace
+
+std::vector<Song> GameSongs() { return {BrightRoll(), Overdrive(), DeepWaters(), Lounge(), Pursuit()}; }
+
+}  // namespace audiogen

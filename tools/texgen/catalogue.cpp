@@ -1,0 +1,79 @@
+#include "tools/texgen/catalogue.h"
+
+#include "tools/texgen/textures.h"
+
+namespace {
+
+// Repeating textures carry every mip level; the font and the skies are read
+// at their top level only.
+constexpr MipOptions kChained{true, true};
+constexpr MipOptions kTopOnly{false, true};
+constexpr MipOptions kCrisp{false, false};
+
+TextureJob One(const char* name, Image (*paint)())
+{
+    return {[name, paint] { return std::vector<PaintedTexture>{{name, paint(), kChained}}; }};
+}
+
+TextureJob Disc(const char* name, DiscLook look)
+{
+    return {[name, look] { return std::vector<PaintedTexture>{{name, MakeDisc(look), kChained}}; }};
+}
+
+TextureJob Ball(const char* name, BallLook look)
+{
+    return {[name, look] { return std::vector<PaintedTexture>{{name, MakeBall(look), kChained}}; }};
+}
+
+TextureJob Sky(const char* prefix, int set)
+{
+    return {[prefix, set] {
+        std::array<Image, 5> images = MakeSkySet(set);
+        std::vector<PaintedTexture> out;
+        for (int i = 0; i < 5; ++i)
+            out.push_back({std::string(prefix) + std::to_string(i + 1), std::move(images[i]), kTopOnly});
+        return out;
+    }};
+}
+
+}  // namespace
+
+const std::vector<std::string>& CatalogueNames()
+{
+    static const std::vector<std::string> names = {
+        "font",  "water", "floor", "flat",  "bullet", "bullet2", "bullet3", "bullet4", "bullet5", "checker",
+        "ball1", "ball2", "ball3", "ball4", "wall",   "sky1",    "sky2",    "sky3",    "sky4",    "sky5",
+        "skyb1", "skyb2", "skyb3", "skyb4", "skyb5",  "desert",  "skyc1",   "skyc2",   "skyc3",   "skyc4",
+        "skyc5", "lunar", "skyd1", "skyd2", "skyd3",  "skyd4",   "skyd5",   "grass"};
+    return names;
+}
+
+const std::vector<TextureJob>& TextureJobs()
+{
+    // The slowest first, so that parallel workers finish together.
+    static const std::vector<TextureJob> jobs = {
+        Sky("sky", 0),
+        Sky("skyb", 1),
+        Sky("skyc", 2),
+        Sky("skyd", 3),
+        One("lunar", MakeLunar),
+        One("desert", MakeDesert),
+        One("grass", MakeGrass),
+        One("water", MakeWater),
+        One("floor", MakeFloor),
+        Ball("ball1", BallLook::Player),
+        Ball("ball2", BallLook::Fire),
+        Ball("ball3", BallLook::Toxic),
+        Ball("ball4", BallLook::Ghost),
+        Disc("bullet", DiscLook::Tag),
+        Disc("bullet2", DiscLook::TakenTag),
+        Disc("bullet3", DiscLook::BlueTag),
+        Disc("bullet4", DiscLook::TakenBlueTag),
+        Disc("bullet5", DiscLook::Pen),
+        One("wall", MakeWall),
+        One("flat", MakeFlat),
+        One("checker", MakeChecker),
+        {[] { return std::vector<PaintedTexture>{{"font", MakeFontTexture(), kCrisp}}; }},
+    };
+    return jobs;
+}

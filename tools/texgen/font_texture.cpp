@@ -1,0 +1,99 @@
+// The bitmap font: 256 x 128 texels, cells of 20 x 28, twelve to a row, row 0
+// the highest band (its lower edge at v = 98). Glyphs are light so that the
+// text colour tints them, with a dark outline and shadow to read over any
+// scene; everything else is pure black, which both renderers leave out.
+#include <cmath>
+
+#include "tools/texgen/paint.h"
+#include "tools/texgen/stroke_font.h"
+#include "tools/texgen/textures.h"
+
+namespace {
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 128;
+constexpr int kCellWidth = 20;
+constexpr int kCellHeight = 28;
+constexpr int kCellsPerRow = 12;
+constexpr int kPlayerMarkerCell = 42;
+constexpr int kEnemyMarkerCell = 43;
+
+constexpr float kStrokeRadius = 1.5f;
+constexpr float kOutline = 1.25f;
+constexpr Point kShadowOffset{0.9f, -0.9f};
+constexpr Point kGlyphOrigin{4.5f, 5.0f};  // lower-left corner of the glyph box in its cell
+
+// The characters drawn in cells 0..41, in cell order.
+constexpr char kCellCharacters[] = "0123456789:-ABCDEFGHIJKLMNOPQRSTUVWXYZ>@#.";
+
+const Rgb kOutlineColour = Hex(0x1A1626);
+
+// Lower-left texel of a cell.
+int CellLeft(int cell) { return kCellWidth * (cell % kCellsPerRow); }
+int CellBottom(int cell) { return 98 - kCellHeight * (cell / kCellsPerRow); }
+
+void SetTexel(Image& image, int x, int y, Rgb c, float alpha)
+{
+    image.At(x, y) = c;
+    image.AlphaAt(x, y) = alpha;
+}
+
+void DrawGlyphCell(Image& image, int cell, const GlyphShape& glyph)
+{
+    const int left = CellLeft(cell);
+    const int bottom = CellBottom(cell);
+    for (int j = 0; j < kCellHeight; ++j)
+        for (int i = 0; i < kCellWidth; ++i) {
+            const Point p{static_cast<float>(i) + 0.5f - kGlyphOrigin.x, static_cast<float>(j) + 0.5f - kGlyphOrigin.y};
+            const float d = GlyphDistance(glyph, p, kStrokeRadius);
+            const float shadow = GlyphDistance(glyph, {p.x - kShadowOffset.x, p.y - kShadowOffset.y}, kStrokeRadius);
+            // The outline is all or nothing: a half-covered texel at the
+            // edge of the see-through area would only be a darker speck.
+            const bool inked = d < kOutline || shadow < kOutline;
+            if (!inked)
+                continue;
+            // Fill: white at the top of the glyph to a cool light grey at its foot.
+            const float height = Clamp01(p.y / kGlyphHeight);
+            const Rgb fill = Mix(Hex(0xB4BED2), Hex(0xFFFFFF), Smoothstep(0.0f, 0.85f, height));
+            const Rgb c = Mix(kOutlineColour, fill, Coverage(d + 0.15f));
+            SetTexel(image, left + i, bottom + j, c, 1.0f);
+        }
+}
+
+// A mini-map marker: a round mark of 6 x 6 texels in the lower-left corner of
+// its cell, where the map places the cell it stands for.
+void DrawMarkerCell(Image& image, int cell, Rgb colour)
+{
+    const int left = CellLeft(cell);
+    const int bottom = CellBottom(cell);
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i) {
+            const float dx = static_cast<float>(i) - 2.5f;
+            const float dy = static_cast<float>(j) - 2.5f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r > 3.3f)
+                continue;  // the corners stay see-through
+            Rgb c = r > 2.2f ? kOutlineColour : colour;
+            if (i <= 2 && j >= 3 && r <= 2.2f)
+                c = Mix(colour, Hex(0xFFFFFF), 0.45f);  // a highlight
+            SetTexel(image, left + i, bottom + j, c, 1.0f);
+        }
+}
+
+}  // namespace
+
+Image MakeFontTexture()
+{
+    Image image(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            image.AlphaAt(x, y) = 0.0f;
+    for (int cell = 0; kCellCharacters[cell] != '\0'; ++cell) {
+        const GlyphShape* glyph = FindGlyph(kCellCharacters[cell]);
+        if (glyph)
+            DrawGlyphCell(image, cell, *glyph);
+    }
+    DrawMarkerCell(image, kPlayerMarkerCell, Hex(0x48F0FF));
+    DrawMarkerCell(image, kEnemyMarkerCell, Hex(0xFF4030));
+    return image;
+}

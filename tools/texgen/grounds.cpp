@@ -1,0 +1,168 @@
+// The ground around the board. These textures are stretched to four times
+// their size (one texel is four world units) and repeat over the whole
+// plain, so they carry no feature that would show its repetition from afar.
+#include <cmath>
+
+#include "tools/texgen/noise.h"
+#include "tools/texgen/paint.h"
+#include "tools/texgen/relief.h"
+#include "tools/texgen/textures.h"
+
+namespace {
+
+constexpr int kSize = 256;
+
+float LightAt(const std::vector<float>& light, float x, float y)
+{
+    return light[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+}
+
+// A wrapped crater: a bowl with a raised rim, in texels.
+struct Crater {
+    float x, y, radius;
+};
+
+float CraterHeight(const Crater& c, float x, float y)
+{
+    const float dx = WrapDelta(x - c.x, kSize);
+    if (std::fabs(dx) > 2.0f * c.radius)
+        return 0.0f;
+    const float dy = WrapDelta(y - c.y, kSize);
+    const float r = std::sqrt(dx * dx + dy * dy) / c.radius;
+    if (r > 2.0f)
+        return 0.0f;
+    const float bowl = r < 1.0f ? -(1.0f - r * r) * 0.55f : 0.0f;
+    const float rim = 0.28f * std::exp(-(r - 1.0f) * (r - 1.0f) / 0.05f);
+    return (bowl + rim) * c.radius;
+}
+
+}  // namespace
+
+Image MakeDesert()
+{
+    const TileFbm dunes(801, 2, 2, 4);
+    const TileFbm warp(802, 3, 3, 3);
+    const TileFbm grain(803, 64, 64, 1);
+    const TileFbm tone(804, 3, 3, 4);
+    HeightField heights(kSize, kSize);
+    heights.Fill([&](float x, float y) {
+        const float u = x / kSize;
+        const float v = y / kSize;
+        // Wind ripples: a skewed wave across the sand, bent by the dunes.
+        const float phase = 2.0f * kPi * (12.0f * u + 5.0f * v) + 3.5f * warp.At(u, v);
+        const float wave = std::sin(phase + 0.7f * std::sin(phase));
+        // Dunes with sharp crests, ridged by folding the noise.
+        const float crest = 1.0f - std::fabs(dunes.At(u, v));
+        return 34.0f * crest * crest + 1.1f * wave + 0.2f * grain.At(u, v);
+    });
+    const std::vector<float> light = ReliefLight(heights, {-0.7f, 0.35f, 0.55f});
+    const Rgb sand = Hex(0xE2BC84);
+    const Rgb ochre = Hex(0xC4915A);
+    Image image(kSize, kSize);
+    image.Fill([&](float x, float y) {
+        const float u = x / kSize;
+        const float v = y / kSize;
+        Rgb c = Mix(sand, ochre, Clamp01(0.35f + 0.9f * tone.At(u, v)));
+        // Scattered darker and lighter grains.
+        const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 805);
+        if (h < 0.03f)
+            c = c * 0.86f;
+        else if (h > 0.975f)
+            c = c * 1.08f;
+        return Clamp01(c * (0.55f + 0.45f * LightAt(light, x, y)));
+    });
+    return image;
+}
+
+Image MakeLunar()
+{
+    Rng rng(811);
+    std::vector<Crater> craters;
+    for (int i = 0; i < 70; ++i) {
+        const float size = rng.Uniform();
+        craters.push_back({rng.Range(0, kSize), rng.Range(0, kSize), 2.5f + 26.0f * size * size * size});
+    }
+    const TileFbm rough(812, 4, 4, 6);
+    const TileFbm seas(813, 2, 2, 4);
+    HeightField heights(kSize, kSize);
+    heights.Fill([&](float x, float y) {
+        float h = 4.0f * rough.At(x / kSize, y / kSize);
+        for (const Crater& c : craters)
+            h += CraterHeight(c, x, y);
+        return h;
+    });
+    const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.48f});
+    const Rgb dust = Hex(0xA4A4A8);
+    const Rgb sea = Hex(0x6E7076);
+    Image image(kSize, kSize);
+    image.Fill([&](float x, float y) {
+        const float u = x / kSize;
+        const float v = y / kSize;
+        Rgb c = Mix(dust, sea, Smoothstep(-0.05f, 0.35f, seas.At(u, v)));
+        const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 814);
+        c = c * (0.94f + 0.12f * h);
+        return Clamp01(c * (0.4f + 0.6f * LightAt(light, x, y)));
+    });
+    return image;
+}
+
+Image MakeGrass()
+{
+    const TileFbm tone(821, 3, 3, 5);
+    const TileFbm dry(822, 2, 2, 4);
+    const TileFbm blades(823, 64, 16, 2);
+    const TileFbm bladesCross(824, 16, 64, 2);
+    const TileCells tufts(825, 24, 24);
+    HeightField heights(kSize, kSize);
+    heights.Fill([&](float x, float y) {
+        const auto t = tufts.At(x / kSize, y / kSize);
+        return 1.8f * (1.0f - t.f1) + 0.6f * blades.At(x / kSize, y / kSize);
+    });
+    const std::vector<float> light = ReliefLight(heights);
+    const Rgb deep = Hex(0x2E6A1C);
+    const Rgb fresh = Hex(0x6AA436);
+    const Rgb straw = Hex(0xA4A44C);
+    Image image(kSize, kSize);
+    image.Fill([&](float x, float y) {
+        const float u = x / kSize;
+        const float v = y / kSize;
+        Rgb c = Mix(deep, fresh, Clamp01(0.5f + 1.4f * tone.At(u, v)));
+        c = Mix(c, straw, 0.5f * Smoothstep(0.15f, 0.45f, dry.At(u, v)));
+        const float blade = 0.5f * (blades.At(u, v) + bladesCross.At(u, v));
+        c = c * (0.92f + 0.3f * blade);
+        // A few flowers in the grass.
+        const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 826);
+        if (h < 0.0025f) {
+            const float kind = HashUnit(static_cast<uint32_t>(y), static_cast<uint32_t>(x), 827);
+            c = kind < 0.4f ? Hex(0xF4F0E4) : (kind < 0.75f ? Hex(0xFFD840) : Hex(0xB88CE8));
+        }
+        return Clamp01(c * (0.6f + 0.4f * LightAt(light, x, y)));
+    });
+    return image;
+}
+
+Image MakeWater()
+{
+    const TileFbm swell(831, 3, 3, 5);
+    const TileCells caustics(832, 7, 7);
+    const TileCells finer(833, 12, 12);
+    const TileFbm warp(834, 4, 4, 3);
+    const Rgb deep = Hex(0x0E4A78);
+    const Rgb shallow = Hex(0x2484A8);
+    const Rgb light = Hex(0x9CE4F4);
+    Image image(kSize, kSize);
+    image.Fill([&](float x, float y) {
+        const float u = x / kSize;
+        const float v = y / kSize;
+        Rgb c = Mix(deep, shallow, Clamp01(0.5f + 1.2f * swell.At(u, v)));
+        // Bright lines of sunlight focused by the waves.
+        const float wu = u + 0.02f * warp.At(u, v);
+        const float wv = v + 0.02f * warp.At(v, u);
+        const auto a = caustics.At(wu, wv);
+        const auto b = finer.At(wu + 0.31f, wv + 0.17f);
+        const float lines = (1.0f - Smoothstep(0.0f, 0.10f, a.f2 - a.f1)) + 0.6f * (1.0f - Smoothstep(0.0f, 0.08f, b.f2 - b.f1));
+        c = Mix(c, light, 0.45f * Clamp01(lines));
+        return Clamp01(c);
+    });
+    return image;
+}

@@ -1,0 +1,144 @@
+// vorna_texgen: paints every texture of the game, the setup window's banner
+// and the program icon, and writes them into the data folder:
+//
+//   vorna_texgen DATA_DIR [--sheet FILE.png] [--previews DIR]
+//
+//   DATA_DIR/textures/<name>.mip   the 38 textures of the catalogue
+//   DATA_DIR/resources/banner.bmp  480 x 115, 24 bits
+//   DATA_DIR/resources/icon.bmp    32 x 32, 32 bits with alpha
+//
+// --sheet writes a labelled contact sheet of everything; --previews one PNG
+// per picture. The output is the same bytes on every run.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/texgen/catalogue.h"
+#include "tools/texgen/contact_sheet.h"
+#include "tools/texgen/image_files.h"
+#include "tools/texgen/textures.h"
+
+namespace {
+
+struct Options {
+    std::string dataDir;
+    std::string sheetPath;
+    std::string previewDir;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--sheet" || arg == "--previews") && i + 1 < argc) {
+            (arg == "--sheet" ? options.sheetPath : options.previewDir) = argv[++i];
+        } else if (!arg.empty() && arg[0] != '-' && options.dataDir.empty()) {
+            options.dataDir = arg;
+        } else {
+            std::fprintf(stderr, "vorna_texgen: unexpected argument '%s'\n", arg.c_str());
+            return false;
+        }
+    }
+    if (options.dataDir.empty()) {
+        std::fprintf(stderr, "usage: vorna_texgen DATA_DIR [--sheet FILE.png] [--previews DIR]\n");
+        return false;
+    }
+    return true;
+}
+
+// Runs every job on a few threads. Each job writes only its own slot, so the
+// result does not depend on the order in which they finish.
+std::vector<std::vector<PaintedTexture>> PaintAll()
+{
+    const std::vector<TextureJob>& jobs = TextureJobs();
+    std::vector<std::vector<PaintedTexture>> results(jobs.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            results[i] = jobs[i].paint();
+    };
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < count; ++t)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads)
+        t.join();
+    return results;
+}
+
+bool MakeFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        std::fprintf(stderr, "vorna_texgen: cannot create %s: %s\n", path.string().c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Report(bool ok, const std::filesystem::path& path)
+{
+    if (!ok)
+        std::fprintf(stderr, "vorna_texgen: cannot write %s\n", path.string().c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return 2;
+    const std::filesystem::path data(options.dataDir);
+    if (!MakeFolder(data / "textures") || !MakeFolder(data / "resources"))
+        return 1;
+    if (!options.previewDir.empty() && !MakeFolder(options.previewDir))
+        return 1;
+
+    std::map<std::string, PaintedTexture> painted;
+    for (std::vector<PaintedTexture>& group : PaintAll())
+        for (PaintedTexture& t : group)
+            painted.emplace(t.name, std::move(t));
+
+    bool ok = true;
+    std::vector<SheetEntry> sheet;
+    for (const std::string& name : CatalogueNames()) {
+        const auto it = painted.find(name);
+        if (it == painted.end()) {
+            std::fprintf(stderr, "vorna_texgen: no painter for texture '%s'\n", name.c_str());
+            return 1;
+        }
+        const MipImage mip = BuildMip(it->second.image, it->second.options);
+        const std::filesystem::path path = data / "textures" / (name + ".mip");
+        ok = Report(WriteMipFile(path.string().c_str(), mip), path) && ok;
+        if (!options.previewDir.empty()) {
+            const std::filesystem::path preview = std::filesystem::path(options.previewDir) / (name + ".png");
+            ok = Report(WritePng(preview.string(), DecodeMipLevel(mip, 0)), preview) && ok;
+        }
+        sheet.push_back({name, mip});
+    }
+
+    const Image banner = MakeBanner();
+    const Image icon = MakeIcon();
+    const std::filesystem::path bannerPath = data / "resources" / "banner.bmp";
+    const std::filesystem::path iconPath = data / "resources" / "icon.bmp";
+    ok = Report(WriteBmp(bannerPath.string(), banner, false), bannerPath) && ok;
+    ok = Report(WriteBmp(iconPath.string(), icon, true), iconPath) && ok;
+    if (!options.previewDir.empty()) {
+        const std::filesystem::path dir(options.previewDir);
+        ok = Report(WritePng((dir / "banner.png").string(), banner), dir / "banner.png") && ok;
+        ok = Report(WritePng((dir / "icon.png").string(), icon), dir / "icon.png") && ok;
+    }
+    if (!options.sheetPath.empty())
+        ok = Report(WritePng(options.sheetPath, MakeContactSheet(sheet, banner, icon)), options.sheetPath) && ok;
+    return ok ? 0 : 1;
+}
