@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -77,13 +78,13 @@ TEST_P(MusicTest, LoopsBackToItsRestartPositionOverAndOver) {
 }
 
 // SDL2_mixer reads the module with its own loader and renders it into the
-// disk audio driver's file, as fast as the driver allows.
+// disk audio driver's file, several times faster than real time.
 TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     const std::string dir = MakeTempDir("sdlmusic");
     const std::string out = dir + "/out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);  // ms a buffer of 2048 frames (46 ms)
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
@@ -91,10 +92,11 @@ TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
     ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
-    // Wait for about 8 seconds of audio in the file.
-    const uintmax_t wanted = static_cast<uintmax_t>(8) * kRate * 4;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Wait for about 12 seconds of audio after the start of the music.
     std::error_code ec;
+    const uintmax_t atStart = std::filesystem::file_size(out, ec);
+    const uintmax_t wanted = atStart + static_cast<uintmax_t>(12) * kRate * 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::filesystem::file_size(out, ec) < wanted && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Mix_HaltMusic();
@@ -109,10 +111,16 @@ TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     // Skip the silence the device played before the music started.
     size_t first = 0;
     while (first < pcm.size() && pcm[first] == 0) ++first;
-    ASSERT_GT(pcm.size(), first + 4 * kRate * 2) << "SDL_mixer produced too little audio";
-    const Levels l = MeasureLevels(pcm, first, first + 4 * kRate * 2);
+    const size_t from = first + 4 * kRate * 2, to = first + 10 * kRate * 2;
+    ASSERT_GT(pcm.size(), to) << "SDL_mixer produced too little audio";
+    const Levels l = MeasureLevels(pcm, from, to);
     EXPECT_GT(l.rms, 32767 * 0.02);
     EXPECT_LT(l.peak, 32767);
+    // Both players give the same seconds of the piece much the same loudness:
+    // neither drops an instrument, an envelope or the volume column.
+    const XmpRender x = RenderWithXmp(bytes_, kRate, 10.0, -1);
+    const Levels lx = MeasureLevels(x.pcm, 4 * kRate * 2, 10 * kRate * 2);
+    EXPECT_NEAR(20.0 * std::log10(l.rms / lx.rms), 0.0, 4.0) << "SDL_mixer " << l.rms << ", libxmp " << lx.rms;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicTest, ::testing::Values(1, 2, 3, 4, 5),
