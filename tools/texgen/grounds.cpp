@@ -127,7 +127,7 @@ Image MakeGrass()
     HeightField heights(kSize, kSize);
     heights.Fill([&](float x, float y) {
         const auto t = tufts.At(x / kSize, y / kSize);
-        return 1.8f * (1.0f - t.f1) + 0.6f * blades.At(x / kSize, y / kSize);
+        return 2.4f * (1.0f - t.f1) + 0.6f * blades.At(x / kSize, y / kSize);
     });
     const std::vector<float> light = ReliefLight(heights);
     const Rgb deep = Hex(0x2E6A1C);
@@ -137,10 +137,12 @@ Image MakeGrass()
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
         const float v = y / kSize;
-        Rgb c = Mix(deep, fresh, Clamp01(0.5f + 1.4f * tone.At(u, v)));
+        Rgb c = Mix(deep, fresh, Clamp01(0.55f + 0.9f * tone.At(u, v)));
         c = Mix(c, straw, 0.35f * Smoothstep(0.2f, 0.5f, dry.At(u, v)));
         const float blade = 0.5f * (blades.At(u, v) + bladesCross.At(u, v));
         c = c * (0.92f + 0.3f * blade);
+        // Darker hollows between the tufts.
+        c = c * (0.86f + 0.14f * Smoothstep(0.15f, 0.6f, 1.0f - tufts.At(u, v).f1));
         // A few flowers in the grass.
         const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 826);
         if (h < 0.0025f) {
