@@ -92,7 +92,7 @@ Image MakeLunar()
     };
     scatter(3, 14.0f, 26.0f);
     scatter(6, 5.0f, 11.0f);
-    scatter(12, 1.8f, 4.0f);
+    scatter(10, 1.8f, 3.6f);
     const TileFbm rough(812, 4, 4, 6);
     const TileFbm seas(813, 2, 2, 4);
     HeightField heights(kSize, kSize);
@@ -103,8 +103,8 @@ Image MakeLunar()
         return h;
     });
     const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.55f});
-    const Rgb dust = Hex(0xA8A8AC);
-    const Rgb sea = Hex(0x74767C);
+    const Rgb dust = Hex(0x9C9CA2);
+    const Rgb sea = Hex(0x6C6E76);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -112,7 +112,7 @@ Image MakeLunar()
         Rgb c = Mix(dust, sea, Smoothstep(-0.1f, 0.3f, seas.At(u, v)));
         const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 814);
         c = c * (0.95f + 0.1f * h);
-        return Clamp01(c * (0.5f + 0.5f * LightAt(light, x, y)));
+        return Clamp01(c * (0.6f + 0.4f * LightAt(light, x, y)));
     });
     return image;
 }
