@@ -160,9 +160,9 @@ Image MakeWater()
     const TileCells caustics(832, 7, 7);
     const TileCells finer(833, 12, 12);
     const TileFbm warp(834, 4, 4, 3);
-    const Rgb deep = Hex(0x0E4A78);
-    const Rgb shallow = Hex(0x2484A8);
-    const Rgb light = Hex(0x9CE4F4);
+    const Rgb deep = Hex(0x0C3E66);
+    const Rgb shallow = Hex(0x1E7096);
+    const Rgb light = Hex(0x8CD2E6);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
