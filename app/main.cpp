@@ -66,10 +66,17 @@ std::string PluginPath(const LaunchOptions& options, int rendererIndex, const st
     return file ? exeFolder + file : std::string();
 }
 
-// Destroying an OpenGL window or quitting SDL unloads the OpenGL driver. In
-// sanitizer builds leaks are checked just before, while the driver's
-// libraries are loaded and the known leaks inside them can be told apart
-// from the game's own (the check runs once; later calls do nothing).
+// Destroying the last OpenGL window (the game's or the setup window's) or
+// quitting SDL unloads the OpenGL driver, and leaks inside its libraries can
+// then no longer be told apart from the game's own. Sanitizer builds keep the
+// driver loaded until the end and check for leaks just before SDL quits.
+void KeepGLDriverForLeakCheck()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    SDL_GL_LoadLibrary(nullptr);  // a failure only means there is no OpenGL
+#endif
+}
+
 void CheckLeaksBeforeDriversUnload()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -144,7 +151,6 @@ int RunGame(const LaunchOptions& options, LoopControl& control)
     engine->Shutdown();
     UnloadRendererPlugin();
     engine.reset();
-    CheckLeaksBeforeDriversUnload();
     SDL_DestroyWindow(window);
     return code;
 }
@@ -182,6 +188,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorna: cannot start SDL video: %s\n", SDL_GetError());
         return kExitFailure;
     }
+    KeepGLDriverForLeakCheck();
     const int code = RunGame(options, control);
     CheckLeaksBeforeDriversUnload();
     SDL_Quit();

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -114,6 +114,9 @@ void HandleEvent(SetupDialogModel& model, const SDL_Event& event)
         if (event.button.button == SDL_BUTTON_LEFT)
             model.MouseUp(event.button.x, event.button.y);
         break;
+    case SDL_MOUSEMOTION:
+        model.MouseMove(event.motion.x, event.motion.y);
+        break;
     default:
         break;
     }
@@ -147,7 +150,7 @@ int RunSetupDialog(StartupSettings& settings)
     // behind its surface (under the offscreen driver that loads and unloads
     // the GL driver for nothing). Any hint given from outside still wins.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_Window* window = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow("Vorna", setup_layout::kWindowX, setup_layout::kWindowY,
                                           setup_layout::kClientWidth, setup_layout::kClientHeight, SDL_WINDOW_SHOWN);
     if (!window)
         return -1;
@@ -162,9 +165,12 @@ int RunSetupDialog(StartupSettings& settings)
     const bool ran = RunModalLoop(window, renderer, model);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    // What was typed or clicked here is not for the game.
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    // What was typed or clicked here, and the window's own comings and
+    // goings, are not for the game.
+    SDL_PumpEvents();
     SDL_FlushEvent(SDL_QUIT);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
 
     if (!ran)
         return -1;

@@ -21,6 +21,9 @@ constexpr DialogRect FromDialogUnits(int x, int y, int w, int h)
 
 namespace setup_layout {
 
+// The window's place on the screen, and its client area.
+constexpr int kWindowX = DialogUnitsToPixelsX(20);
+constexpr int kWindowY = DialogUnitsToPixelsY(20);
 constexpr int kClientWidth = DialogUnitsToPixelsX(366);
 constexpr int kClientHeight = DialogUnitsToPixelsY(169);
 

@@ -173,7 +173,17 @@ void SetupDialogModel::MouseDown(int x, int y)
         return;
     }
     mouseHeld = true;
+    pointerOverTarget = true;
     mouseTarget = control;
+}
+
+void SetupDialogModel::MouseMove(int x, int y)
+{
+    if (!mouseHeld)
+        return;
+    SetupControl control;
+    int row;
+    pointerOverTarget = HitTest(x, y, control, row) && control == mouseTarget;
 }
 
 void SetupDialogModel::MouseUp(int x, int y)
@@ -196,7 +206,7 @@ void SetupDialogModel::Close()
 
 bool SetupDialogModel::IsButtonHeld(SetupControl button) const
 {
-    return mouseHeld && mouseTarget == button;
+    return mouseHeld && pointerOverTarget && mouseTarget == button;
 }
 
 StartupSettings SetupDialogModel::Choices() const

@@ -37,6 +37,8 @@ public:
     void PressKey(SetupKey key, bool shift = false);
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
+    // The pointer moved: a held button shows pushed in only while under it.
+    void MouseMove(int x, int y);
     // The window's close box.
     void Close();
 
@@ -45,7 +47,8 @@ public:
     int rendererSelection() const { return selection[0]; }
     int resolutionSelection() const { return selection[1]; }
     bool windowedChecked() const { return windowed; }
-    // The button held down by the mouse or Space, drawn pushed in.
+    // The button (or check box) held down by the mouse with the pointer
+    // over it, drawn pushed in.
     bool IsButtonHeld(SetupControl button) const;
 
     // The choices as start-up settings (written by Start only).
@@ -68,5 +71,6 @@ private:
     std::array<int, 2> selection{0, 0};  // renderer, resolution
     bool windowed = false;
     bool mouseHeld = false;
+    bool pointerOverTarget = false;
     SetupControl mouseTarget = SetupControl::RendererList;
 };

@@ -211,3 +211,15 @@ int16_t PeakLevel(const std::vector<int16_t>& samples)
         peak = std::max(peak, std::abs(static_cast<int>(s)));
     return static_cast<int16_t>(peak);
 }
+
+double LargestWindowMean(const std::vector<int16_t>& samples, size_t window)
+{
+    double largest = 0.0;
+    for (size_t start = 0; window > 0 && start + window <= samples.size(); start += window) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += samples[i];
+        largest = std::max(largest, sum / static_cast<double>(window));
+    }
+    return largest;
+}

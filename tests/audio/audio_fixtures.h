@@ -34,3 +34,6 @@ long CaptureFrames(const std::string& path);
 double Rms(const std::vector<int16_t>& samples);
 double ZeroCrossingHertz(const std::vector<int16_t>& samples);
 int16_t PeakLevel(const std::vector<int16_t>& samples);
+// The largest mean over consecutive windows of `window` samples: a constant
+// effect level shows through music that swings around zero.
+double LargestWindowMean(const std::vector<int16_t>& samples, size_t window);

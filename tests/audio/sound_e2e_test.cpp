@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "audio/sound_system.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/support/call_log.h"
 #include "tests/support/run_vorna.h"
@@ -64,12 +65,44 @@ protected:
 TEST_F(SoundEndToEnd, StartUpPlaysTrackFourUntilTheEnd)
 {
     RunOptions o = Options("disk");
-    o.terminateAfterSeconds = 1.0;
+    o.terminateAfterSeconds = 2.0;
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> music = HeardFromFirstSound();
     ASSERT_GT(music.size(), static_cast<size_t>(kCaptureRate / 4)) << "no music in " << CaptureFrames(capture);
     EXPECT_NEAR(ZeroCrossingHertz(music), 261.6, 13.0);
+    EXPECT_GT(Rms(music), 100.0);
+    // No effect was asked for.
+    EXPECT_LT(LargestWindowMean(music, kCaptureRate / 10), 100.0);
+}
+
+TEST_F(SoundEndToEnd, AMenuStepAddsTheClickOverTheMusic)
+{
+    WriteTextFile(dir + "/keys.txt", "1 Down down\n2 Down up\n");
+    RunOptions o = Options("disk");
+    o.args.insert(o.args.end(), {"--script", dir + "/keys.txt"});
+    o.terminateAfterSeconds = 2.0;
+    const ProcessResult r = RunVorna(o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<int16_t> heard = HeardFromFirstSound();
+    ASSERT_GT(heard.size(), static_cast<size_t>(kCaptureRate * 8 / 10));
+    // Effect 0 is half a second at 1000, played at half volume.
+    EXPECT_NEAR(LargestWindowMean(heard, kCaptureRate / 10), EffectLevel(TagHitEffect) / 2, 60);
+    // After it, the music goes on alone.
+    const std::vector<int16_t> after(heard.end() - kCaptureRate / 4, heard.end());
+    EXPECT_NEAR(ZeroCrossingHertz(after), 261.6, 13.0);
+    EXPECT_LT(LargestWindowMean(after, kCaptureRate / 20), 100.0);
+}
+
+TEST_F(SoundEndToEnd, TheGamesOwnDataIsHeardAtStartUp)
+{
+    RunOptions o = Options("disk");
+    o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so")};
+    o.terminateAfterSeconds = 2.0;
+    const ProcessResult r = RunVorna(o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<int16_t> music = HeardFromFirstSound();
+    ASSERT_GT(music.size(), static_cast<size_t>(kCaptureRate / 2));
     EXPECT_GT(Rms(music), 100.0);
 }
 
@@ -89,7 +122,7 @@ TEST_F(SoundEndToEnd, AMissingEffectFileLeavesTheGameSilent)
 {
     fs::remove(data + "/sfx/powerup.wav");
     RunOptions o = Options("disk");
-    o.terminateAfterSeconds = 0.5;
+    o.terminateAfterSeconds = 1.5;
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(HeardFromFirstSound().empty());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -76,14 +77,23 @@ TEST_P(MusicTest, LoopsBackToItsRestartPositionOverAndOver) {
     EXPECT_GT(MeasureLevels(mono, secondPass, secondPass + 5 * kRate).rms, 32767 * 0.03);
 }
 
+// True when the raw stereo recording at `path` holds at least `seconds` of
+// audio after its first non-zero sample.
+bool HoldsSecondsAfterFirstSound(const std::string& path, int seconds) {
+    const std::vector<uint8_t> raw = ReadBinaryFile(path);
+    size_t first = 0;
+    while (first + 1 < raw.size() && raw[first] == 0 && raw[first + 1] == 0) first += 2;
+    return raw.size() >= first + static_cast<size_t>(seconds) * kRate * 4;
+}
+
 // SDL2_mixer reads the module with its own loader and renders it into the
-// disk audio driver's file, as fast as the driver allows.
+// disk audio driver's file, several times faster than real time.
 TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     const std::string dir = MakeTempDir("sdlmusic");
     const std::string out = dir + "/out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);  // ms a buffer of 2048 frames (46 ms)
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
@@ -91,12 +101,12 @@ TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
     ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
-    // Wait for about 8 seconds of audio in the file.
-    const uintmax_t wanted = static_cast<uintmax_t>(8) * kRate * 4;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::error_code ec;
-    while (std::filesystem::file_size(out, ec) < wanted && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Wait until the file holds about 11 seconds of audio after the first
+    // sound: under load the device may record some silence before the music
+    // starts, so the amount is judged from the recording itself.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HoldsSecondsAfterFirstSound(out, 11) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Mix_HaltMusic();
     Mix_FreeMusic(music);
     Mix_CloseAudio();
@@ -109,10 +119,16 @@ TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     // Skip the silence the device played before the music started.
     size_t first = 0;
     while (first < pcm.size() && pcm[first] == 0) ++first;
-    ASSERT_GT(pcm.size(), first + 4 * kRate * 2) << "SDL_mixer produced too little audio";
-    const Levels l = MeasureLevels(pcm, first, first + 4 * kRate * 2);
+    const size_t from = first + 4 * kRate * 2, to = first + 10 * kRate * 2;
+    ASSERT_GT(pcm.size(), to) << "SDL_mixer produced too little audio";
+    const Levels l = MeasureLevels(pcm, from, to);
     EXPECT_GT(l.rms, 32767 * 0.02);
     EXPECT_LT(l.peak, 32767);
+    // Both players give the same seconds of the piece much the same loudness:
+    // neither drops an instrument, an envelope or the volume column.
+    const XmpRender x = RenderWithXmp(bytes_, kRate, 10.0, -1);
+    const Levels lx = MeasureLevels(x.pcm, 4 * kRate * 2, 10 * kRate * 2);
+    EXPECT_NEAR(20.0 * std::log10(l.rms / lx.rms), 0.0, 4.0) << "SDL_mixer " << l.rms << ", libxmp " << lx.rms;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicTest, ::testing::Values(1, 2, 3, 4, 5),

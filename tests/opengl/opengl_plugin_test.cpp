@@ -100,23 +100,40 @@ protected:
     int shots = 0;
 };
 
+// The record GFXGetID returns holds the name and, after it, the scale of v
+// that the sky side textures (v spanning 0..128) need: 2 for them, else 1.
+// GFXUseTexStyle decides by style number, GFXUseTexStylePtr by texture number.
 TEST_F(OpenGLPlugin, IdentifiesItselfAndKeepsTheSkyScaleBesideTheName)
 {
     Open();
     ASSERT_STREQ(gfx.GFXGetID(), "OpenGL");
-    AddTexture(16, "textures\\sky2.mip", SolidTexture(32, 16, kWhite), 16);
-    gfx.GFXSetTexStyle(3, 16, 5);
-    float scale = 0.0f;
+    ASSERT_TRUE(gfx.GFXInitTexture(38, 40));
+    tablesMade = true;
     const char* record = gfx.GFXGetID();
-    EXPECT_TRUE(gfx.GFXUseTexStyle(16));
-    std::memcpy(&scale, record + 8, sizeof scale);
-    EXPECT_EQ(scale, 2.0f);
-    EXPECT_TRUE(gfx.GFXUseTexStyle(3));  // style 3 is not a sky side style
-    std::memcpy(&scale, record + 8, sizeof scale);
-    EXPECT_EQ(scale, 1.0f);
-    EXPECT_TRUE(gfx.GFXUseTexStylePtr(gfx.GFXGetTexStyle(3)));  // but its texture 16 is
-    std::memcpy(&scale, record + 8, sizeof scale);
-    EXPECT_EQ(scale, 2.0f);
+    auto scale = [record] {
+        float value = 0.0f;
+        std::memcpy(&value, record + 8, sizeof value);
+        return value;
+    };
+    auto within = [](int n, std::initializer_list<std::pair<int, int>> ranges) {
+        for (auto [first, last] : ranges)
+            if (n >= first && n <= last)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(scale(), 1.0f);
+    for (int style = 0; style < 40; ++style) {
+        gfx.GFXSetTexStyle(style, 1, 5);  // the texture does not decide here
+        ASSERT_TRUE(gfx.GFXUseTexStyle(style));
+        const bool side = within(style, {{15, 18}, {22, 25}, {28, 31}, {34, 37}});
+        EXPECT_EQ(scale(), side ? 2.0f : 1.0f) << "style " << style;
+    }
+    for (int texture = 0; texture < 38; ++texture) {
+        gfx.GFXSetTexStyle(16, texture, 5);  // nor does the style number here
+        ASSERT_TRUE(gfx.GFXUseTexStylePtr(gfx.GFXGetTexStyle(16)));
+        const bool side = within(texture, {{15, 18}, {20, 23}, {26, 29}, {32, 35}});
+        EXPECT_EQ(scale(), side ? 2.0f : 1.0f) << "texture " << texture;
+    }
 }
 
 TEST_F(OpenGLPlugin, ClearsToLightBlueAtFirstAndWhiteToTwoFiftyFiveSixtieths)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,11 +32,19 @@ protected:
         o.args.insert(o.args.end(), renderer.begin(), renderer.end());
         o.args.insert(o.args.end(), extra.begin(), extra.end());
         o.env.emplace_back("VORNA_RECORD_LOG", dir + "/calls.log");
+        // With a display (the test run's virtual X server) OpenGL opens a real
+        // window there; without one it renders offscreen.
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            o.env.emplace_back("SDL_VIDEODRIVER", "x11");
+        if (!leakCheck)
+            o.env.emplace_back("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
         o.timeoutSeconds = 240;
         return RunVorna(o);
     }
 
     std::string dir;
+    bool leakCheck = true;
 };
 
 std::vector<std::string> FrameTexts(const std::vector<RecordedCall>& calls, int frame)
@@ -133,6 +142,9 @@ void ExpectBonusScreenOnPicture(const std::string& path)
 TEST_F(PlayLevel, TheSameScriptRunsOnTheOpenGlRenderer)
 {
     const std::string shot = dir + "/bonus.png";
+    // Mesa's GL drivers leave allocations behind at exit that the leak
+    // checker cannot name (the game's own leaks show in the run above).
+    leakCheck = false;
     const ProcessResult r = Play({"--renderer", "opengl"}, {"--screenshot", std::to_string(kFrames - 1) + ":" + shot});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectBonusScreenOnPicture(shot);

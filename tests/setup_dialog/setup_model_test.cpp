@@ -172,6 +172,11 @@ TEST(SetupModel, AButtonActsOnlyWhenReleasedOverItself)
     EXPECT_TRUE(model.IsButtonHeld(SetupControl::QuitButton));
     EXPECT_EQ(model.focus(), SetupControl::QuitButton);
     const Point start = Centre(setup_layout::kStartButton);
+    model.MouseMove(start.x, start.y);
+    EXPECT_FALSE(model.IsButtonHeld(SetupControl::QuitButton));  // pops out while away
+    model.MouseMove(quit.x, quit.y + 1);
+    EXPECT_TRUE(model.IsButtonHeld(SetupControl::QuitButton));
+    model.MouseMove(start.x, start.y);
     model.MouseUp(start.x, start.y);
     EXPECT_EQ(model.outcome(), SetupOutcome::Open);
     EXPECT_FALSE(model.IsButtonHeld(SetupControl::QuitButton));

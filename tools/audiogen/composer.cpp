@@ -75,6 +75,10 @@ public:
     Arranger(const Song& song, std::map<Timbre, xm::Instrument>& cache) : song_(song), cache_(cache) {}
 
     bool Run(xm::Module& out) {
+        if (song_.sections.empty()) {
+            std::fprintf(stderr, "audiogen: %s has no sections\n", song_.title.c_str());
+            return false;
+        }
         int totalBars = 0;
         for (const Section& s : song_.sections) {
             if (s.bars <= 0 || s.bars % 4 != 0) return Fail(s, "bars must be a positive multiple of 4");
@@ -84,8 +88,16 @@ public:
         grid_.assign(static_cast<size_t>(rows_) * kChannelCount, xm::Cell{});
         int startRow = 0;
         int restartRow = 0;
+        if (song_.restartSection < 0 || song_.restartSection >= static_cast<int>(song_.sections.size()))
+            return Fail(song_.sections.front(), "the restart section does not exist");
         for (size_t i = 0; i < song_.sections.size(); ++i) {
             if (static_cast<int>(i) == song_.restartSection) restartRow = startRow;
+            // The chord that follows this section: the next one's first, or
+            // after the last section the first of the one the song loops to.
+            const size_t following = i + 1 < song_.sections.size() ? i + 1 : static_cast<size_t>(song_.restartSection);
+            std::vector<ChordSpan> followingSpans;
+            if (!ParseChords(song_.sections[following], followingSpans)) return false;
+            followingChord_ = followingSpans.front().chord;
             if (!ArrangeSection(song_.sections[i], startRow)) return false;
             startRow += song_.sections[i].bars * kRowsPerBar;
         }
@@ -235,25 +247,51 @@ private:
         return song_.tonic + 12 * octave + ScalePitch(song_.scale, n.degree) + n.accidental;
     }
 
-    void WriteLead(const Section& s, const std::vector<MelodyNote>& notes, int base) {
+    // The highest tone of the chord a third to a sixth below `midi`: the
+    // second voice follows the melody in consonance with the harmony.
+    int HarmonyBelow(const Chord& c, int midi) const {
+        for (int p = midi - 3; p >= midi - 9; --p)
+            for (int t : c.tones)
+                if (Mod(p - song_.tonic, 12) == Mod(t, 12)) return p;
+        return midi - 12;
+    }
+
+    // True when `midi` lies a semitone from a tone of the chord.
+    bool Clashes(const Chord& c, int midi) const {
+        for (int t : c.tones) {
+            const int d = Mod(midi - song_.tonic - t, 12);
+            if (d == 1 || d == 11) return true;
+        }
+        return false;
+    }
+
+    void WriteLead(const Section& s, const std::vector<MelodyNote>& notes, const std::vector<ChordSpan>& spans, int base) {
         const Band& band = song_.band;
-        const int volume = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
+        const int full = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
+        const int sectionRows = s.bars * kRowsPerBar;
+        constexpr int kEchoDelay = 3;
         for (const MelodyNote& n : notes) {
             const int row = base + n.row;
+            // Phrasing: the downbeat strongest, the other beats a little
+            // softer, notes between the beats softer still.
+            const int volume = n.row % 16 == 0 ? full : n.row % 4 == 0 ? full * 15 / 16 : full * 13 / 16;
             if (n.rest) {
                 PutKeyOff(row, kLead);
-                PutKeyOff(row + (s.echo ? 3 : 0), kLead2);
+                if (s.harmony) PutKeyOff(row, kLead2);
+                if (s.echo && n.row + kEchoDelay < sectionRows) PutKeyOff(row + kEchoDelay, kLead2);
                 continue;
             }
             const int midi = MelodyMidi(n, s.melodyOctave);
             PutNote(row, kLead, midi, band.lead, volume);
             if (s.harmony) {
-                MelodyNote below = n;
-                below.degree -= 2;
-                below.accidental = 0;
-                PutNote(row, kLead2, MelodyMidi(below, s.melodyOctave), band.harmony, band.harmonyVolume);
-            } else if (s.echo) {
-                PutNote(row + 3, kLead2, midi, band.lead, volume * 2 / 5);
+                PutNote(row, kLead2, HarmonyBelow(SpanAt(spans, n.row).chord, midi), band.harmony, band.harmonyVolume);
+            } else if (s.echo && n.row + kEchoDelay < sectionRows) {
+                // An echo that would land on a chord it clashes with stays out.
+                const int echoRow = n.row + kEchoDelay;
+                if (!Clashes(SpanAt(spans, echoRow).chord, midi) || SpanAt(spans, echoRow).start <= n.row)
+                    PutNote(base + echoRow, kLead2, midi, band.lead, full * 2 / 5);
+                else
+                    PutKeyOff(base + echoRow, kLead2);
             }
         }
     }
@@ -300,14 +338,21 @@ private:
         return best;
     }
 
+    // Voices that keep their pitch from one chord to the next hold on; the
+    // first chord of a section strikes every voice, so that whatever section
+    // comes before (also across the song's loop) the right notes sound.
     void WritePads(const std::vector<ChordSpan>& spans, int base) {
         const Chord* last = nullptr;
         for (const ChordSpan& span : spans) {
             if (last && *last == span.chord) continue;
+            const bool first = last == nullptr;
             last = &span.chord;
+            const std::vector<int> previous = voicing_;
             voicing_ = Voice(span.chord, voicing_);
-            for (size_t i = 0; i < voicing_.size() && i < 3; ++i)
+            for (size_t i = 0; i < voicing_.size() && i < 3; ++i) {
+                if (!first && previous.size() == voicing_.size() && previous[i] == voicing_[i]) continue;
                 PutNote(base + span.start, kPad1 + static_cast<int>(i), voicing_[i], song_.band.pad, song_.band.padVolume);
+            }
         }
     }
 
@@ -338,8 +383,9 @@ private:
                 case '7': midi = root + (span.chord.tones.size() > 3 ? interval(3) : 10); break;
                 case '8': midi = root + 12; break;
                 case 'A': {
-                    const ChordSpan& next = SpanAt(spans, std::min(span.end, s.bars * kRowsPerBar - 1));
-                    const int target = BassRoot(next.chord);
+                    const int sectionRows = s.bars * kRowsPerBar;
+                    const Chord& next = span.end < sectionRows ? SpanAt(spans, span.end).chord : followingChord_;
+                    const int target = BassRoot(next);
                     midi = InScale(song_.scale, target - 2 - song_.tonic) ? target - 2 : target - 1;
                     break;
                 }
@@ -439,7 +485,7 @@ private:
         if (!s.melody.empty()) {
             std::vector<MelodyNote> notes;
             if (!ParseMelody(s, notes)) return false;
-            WriteLead(s, notes, base);
+            WriteLead(s, notes, spans, base);
         } else {
             PutKeyOff(base, kLead);
             PutKeyOff(base, kLead2);
@@ -502,6 +548,7 @@ private:
     std::vector<Timbre> order_;
     std::vector<xm::Cell> grid_;
     std::vector<int> voicing_;
+    Chord followingChord_;
     int rows_ = 0;
 };
 

@@ -508,11 +508,11 @@ xm::Instrument BuildInstrument(Timbre timbre) {
         case Timbre::Pluck:
             return Melodic(name, {57, 69, 81}, {44100, 1.0, 0.0}, PluckWave, Adsr(0, 1, 64, 10));
         case Timbre::WarmPad:
-            return Melodic(name, {55, 67}, {22050, 0.2, 1.0}, WarmPadWave, Adsr(30, 40, 48, 45));
+            return Melodic(name, {55, 67}, {22050, 0.2, 1.0}, WarmPadWave, Adsr(16, 40, 48, 45));
         case Timbre::GlassPad:
-            return Melodic(name, {55, 67, 79}, {22050, 0.2, 1.0}, GlassPadWave, Adsr(35, 40, 50, 60));
+            return Melodic(name, {55, 67, 79}, {22050, 0.2, 1.0}, GlassPadWave, Adsr(22, 40, 50, 60));
         case Timbre::Strings:
-            return Melodic(name, {52, 64}, {22050, 0.2, 1.0}, StringsWave, Adsr(18, 30, 52, 30));
+            return Melodic(name, {52, 64}, {22050, 0.2, 1.0}, StringsWave, Adsr(12, 30, 52, 30));
         case Timbre::PluckBass:
             return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, PluckBassWave, Adsr(0, 20, 40, 5));
         case Timbre::SubBass:

@@ -82,8 +82,10 @@ Rgb ToxicSurface(float u, float polar)
     for (int row = 0; row < 3; ++row) {
         const float rowPolar = kPi * (0.28f + 0.22f * static_cast<float>(row));
         const float shift = (row % 2 == 0) ? 0.0f : 1.0f / 6.0f;
-        for (int k = -1; k <= 3; ++k)
-            best = std::min(best, SphereDistance(u, polar, shift + static_cast<float>(k) / 3.0f, rowPolar));
+        // Only the two spots of the row on either side of u can be nearest.
+        const float k = std::floor((u - shift) * 3.0f);
+        for (float spot : {k, k + 1.0f})
+            best = std::min(best, SphereDistance(u, polar, shift + spot / 3.0f, rowPolar));
     }
     const float spot = (best - 0.30f) * kSize / kPi;  // texels outside the spot's edge
     c = Mix(c, Hex(0xD8F870), 0.7f * Coverage(std::fabs(spot + 0.0f) - 2.5f));

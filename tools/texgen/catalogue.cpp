@@ -25,14 +25,10 @@ TextureJob Ball(const char* name, BallLook look)
     return {[name, look] { return std::vector<PaintedTexture>{{name, MakeBall(look), kChained}}; }};
 }
 
-TextureJob Sky(const char* prefix, int set)
+TextureJob Sky(const char* prefix, int set, int index)
 {
-    return {[prefix, set] {
-        std::array<Image, 5> images = MakeSkySet(set);
-        std::vector<PaintedTexture> out;
-        for (int i = 0; i < 5; ++i)
-            out.push_back({std::string(prefix) + std::to_string(i + 1), std::move(images[i]), kTopOnly});
-        return out;
+    return {[prefix, set, index] {
+        return std::vector<PaintedTexture>{{prefix + std::to_string(index + 1), MakeSkyTexture(set, index), kTopOnly}};
     }};
 }
 
@@ -52,10 +48,11 @@ const std::vector<TextureJob>& TextureJobs()
 {
     // The slowest first, so that parallel workers finish together.
     static const std::vector<TextureJob> jobs = {
-        Sky("sky", 0),
-        Sky("skyb", 1),
-        Sky("skyc", 2),
-        Sky("skyd", 3),
+        Sky("skyb", 1, 4), Sky("skyb", 1, 0), Sky("skyb", 1, 1), Sky("skyb", 1, 2), Sky("skyb", 1, 3),
+        Sky("sky", 0, 4),  Sky("skyc", 2, 4), Sky("skyd", 3, 4),
+        Sky("sky", 0, 0),  Sky("sky", 0, 1),  Sky("sky", 0, 2),  Sky("sky", 0, 3),
+        Sky("skyc", 2, 0), Sky("skyc", 2, 1), Sky("skyc", 2, 2), Sky("skyc", 2, 3),
+        Sky("skyd", 3, 0), Sky("skyd", 3, 1), Sky("skyd", 3, 2), Sky("skyd", 3, 3),
         One("lunar", MakeLunar),
         One("desert", MakeDesert),
         One("grass", MakeGrass),

@@ -15,7 +15,7 @@ struct PaintedTexture {
     MipOptions options;
 };
 
-// One job paints one texture, or all five textures of a sky set at once.
+// A job paints one or more textures; jobs run in parallel.
 struct TextureJob {
     std::function<std::vector<PaintedTexture>()> paint;
 };

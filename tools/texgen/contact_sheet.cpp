@@ -40,6 +40,41 @@ Image Enlarged(const Image& image, int factor)
     return out;
 }
 
+// A ball texture on a lit sphere the way the game wraps it: u = 510 once
+// around (the texture twice), v = 0..255 from pole to pole.
+Image BallOnSphere(const MipImage& mip, int size)
+{
+    const Image texture = DecodeMipLevel(mip, 0);
+    Image out(size, size, kBackground);
+    const float radius = 0.5f * static_cast<float>(size) - 1.0f;
+    const float c = 0.5f * static_cast<float>(size);
+    // The ball's pole leans towards the viewer; the light comes from the upper left.
+    const float pole[3] = {0.0f, 0.8f, 0.6f};
+    const float east[3] = {1.0f, 0.0f, 0.0f};
+    const float north[3] = {0.0f, -0.6f, 0.8f};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float nx = (static_cast<float>(x) + 0.5f - c) / radius;
+            const float ny = (static_cast<float>(y) + 0.5f - c) / radius;
+            const float r2 = nx * nx + ny * ny;
+            if (r2 > 1.0f)
+                continue;
+            const float nz = std::sqrt(1.0f - r2);
+            const float up = nx * pole[0] + ny * pole[1] + nz * pole[2];
+            const float polar = std::acos(std::clamp(up, -1.0f, 1.0f));
+            const float a = nx * east[0] + ny * east[1] + nz * east[2];
+            const float b = nx * north[0] + ny * north[1] + nz * north[2];
+            float degrees = std::atan2(b, a) * 180.0f / kPi;
+            if (degrees < 0.0f)
+                degrees += 360.0f;
+            const int tx = static_cast<int>(degrees * 510.0f / 360.0f) % texture.width();
+            const int ty = std::min(texture.height() - 1, static_cast<int>(polar / kPi * 255.0f));
+            const float light = std::max(0.0f, -0.45f * nx + 0.55f * ny + 0.7f * nz);
+            out.At(x, y) = Clamp01(texture.At(tx, ty) * (0.3f + 0.8f * light));
+        }
+    return out;
+}
+
 }  // namespace
 
 void DrawLabel(Image& image, const std::string& text, float x, float y, float height, Rgb colour)
@@ -107,5 +142,14 @@ Image MakeContactSheet(const std::vector<SheetEntry>& textures, const Image& ban
             iconOnBackdrop.At(x, y) = Mix(kBackground, icon.At(x, y), icon.AlphaAt(x, y));
     sheet.Blit(Enlarged(iconOnBackdrop, 2), pictureLeft, kGap + kLabel);
     DrawLabel(sheet, "icon x2", static_cast<float>(pictureLeft), static_cast<float>(kGap + 4), 10.0f, kLabelColour);
+
+    // The balls as they are wrapped round the game's spheres.
+    int ballLeft = pictureLeft + 64 + 3 * kGap;
+    for (const SheetEntry& e : textures)
+        if (e.name.rfind("ball", 0) == 0) {
+            sheet.Blit(BallOnSphere(e.mip, 96), ballLeft, kGap + kLabel);
+            DrawLabel(sheet, e.name, static_cast<float>(ballLeft), static_cast<float>(kGap + 4), 10.0f, kLabelColour);
+            ballLeft += 96 + kGap;
+        }
     return sheet;
 }

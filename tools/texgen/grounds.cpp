@@ -31,8 +31,9 @@ float CraterHeight(const Crater& c, float x, float y)
     const float r = std::sqrt(dx * dx + dy * dy) / c.radius;
     if (r > 2.0f)
         return 0.0f;
-    const float bowl = r < 1.0f ? -(1.0f - r * r) * 0.55f : 0.0f;
-    const float rim = 0.28f * std::exp(-(r - 1.0f) * (r - 1.0f) / 0.05f);
+    // A flat floor, steep inner walls up to the rim, a gentle outer slope.
+    const float bowl = r < 1.0f ? -0.45f * (1.0f - std::pow(r, 4.0f)) : 0.0f;
+    const float rim = r < 1.0f ? 0.18f * std::pow(r, 6.0f) : 0.18f * std::exp(-(r - 1.0f) * (r - 1.0f) / 0.12f);
     return (bowl + rim) * c.radius;
 }
 
@@ -40,7 +41,7 @@ float CraterHeight(const Crater& c, float x, float y)
 
 Image MakeDesert()
 {
-    const TileFbm dunes(801, 2, 2, 4);
+    const TileFbm dunes(801, 2, 2, 2, 0.35f);
     const TileFbm warp(802, 3, 3, 3);
     const TileFbm grain(803, 64, 64, 1);
     const TileFbm tone(804, 3, 3, 4);
@@ -48,68 +49,78 @@ Image MakeDesert()
     heights.Fill([&](float x, float y) {
         const float u = x / kSize;
         const float v = y / kSize;
-        // Wind ripples: a skewed wave across the sand, bent by the dunes.
-        const float phase = 2.0f * kPi * (12.0f * u + 5.0f * v) + 3.5f * warp.At(u, v);
-        const float wave = std::sin(phase + 0.7f * std::sin(phase));
-        // Dunes with sharp crests, ridged by folding the noise.
+        // Rolling dunes, and fine ripples the wind combs across them.
+        const float phase = 2.0f * kPi * (20.0f * u + 9.0f * v) + 4.0f * warp.At(u, v);
+        const float ripple = std::sin(phase + 0.8f * std::sin(phase));
+        // Folding the noise gives dunes sharp crests between smooth slopes.
         const float crest = 1.0f - std::fabs(dunes.At(u, v));
-        return 34.0f * crest * crest + 1.1f * wave + 0.2f * grain.At(u, v);
+        return 30.0f * crest * crest * crest + 0.35f * ripple + 0.15f * grain.At(u, v);
     });
-    const std::vector<float> light = ReliefLight(heights, {-0.7f, 0.35f, 0.55f});
-    const Rgb sand = Hex(0xE2BC84);
-    const Rgb ochre = Hex(0xC4915A);
+    const std::vector<float> light = ReliefLight(heights, {-0.7f, 0.35f, 0.6f});
+    const Rgb sand = Hex(0xE8C490);
+    const Rgb ochre = Hex(0xD0A068);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
         const float v = y / kSize;
-        Rgb c = Mix(sand, ochre, Clamp01(0.35f + 0.9f * tone.At(u, v)));
+        Rgb c = Mix(sand, ochre, Clamp01(0.4f + 0.8f * tone.At(u, v)));
         // Scattered darker and lighter grains.
         const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 805);
         if (h < 0.03f)
-            c = c * 0.86f;
+            c = c * 0.9f;
         else if (h > 0.975f)
-            c = c * 1.08f;
-        return Clamp01(c * (0.55f + 0.45f * LightAt(light, x, y)));
+            c = c * 1.06f;
+        return Clamp01(c * (0.5f + 0.5f * LightAt(light, x, y)));
     });
     return image;
 }
 
 Image MakeLunar()
 {
+    // Craters on a jittered grid, so they spread evenly: a few large, more
+    // of middle size, many small ones.
     Rng rng(811);
     std::vector<Crater> craters;
-    for (int i = 0; i < 70; ++i) {
-        const float size = rng.Uniform();
-        craters.push_back({rng.Range(0, kSize), rng.Range(0, kSize), 2.5f + 26.0f * size * size * size});
-    }
+    auto scatter = [&](int perSide, float minRadius, float maxRadius) {
+        const float cell = static_cast<float>(kSize) / static_cast<float>(perSide);
+        for (int j = 0; j < perSide; ++j)
+            for (int i = 0; i < perSide; ++i) {
+                const float t = rng.Uniform();
+                craters.push_back({(static_cast<float>(i) + rng.Uniform()) * cell, (static_cast<float>(j) + rng.Uniform()) * cell,
+                                   minRadius + (maxRadius - minRadius) * t * t});
+            }
+    };
+    scatter(3, 14.0f, 26.0f);
+    scatter(6, 5.0f, 11.0f);
+    scatter(12, 1.8f, 4.0f);
     const TileFbm rough(812, 4, 4, 6);
     const TileFbm seas(813, 2, 2, 4);
     HeightField heights(kSize, kSize);
     heights.Fill([&](float x, float y) {
-        float h = 4.0f * rough.At(x / kSize, y / kSize);
+        float h = 3.0f * rough.At(x / kSize, y / kSize);
         for (const Crater& c : craters)
             h += CraterHeight(c, x, y);
         return h;
     });
-    const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.48f});
-    const Rgb dust = Hex(0xA4A4A8);
-    const Rgb sea = Hex(0x6E7076);
+    const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.55f});
+    const Rgb dust = Hex(0xA8A8AC);
+    const Rgb sea = Hex(0x74767C);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
         const float v = y / kSize;
-        Rgb c = Mix(dust, sea, Smoothstep(-0.05f, 0.35f, seas.At(u, v)));
+        Rgb c = Mix(dust, sea, Smoothstep(-0.1f, 0.3f, seas.At(u, v)));
         const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 814);
-        c = c * (0.94f + 0.12f * h);
-        return Clamp01(c * (0.4f + 0.6f * LightAt(light, x, y)));
+        c = c * (0.95f + 0.1f * h);
+        return Clamp01(c * (0.5f + 0.5f * LightAt(light, x, y)));
     });
     return image;
 }
 
 Image MakeGrass()
 {
-    const TileFbm tone(821, 3, 3, 5);
-    const TileFbm dry(822, 2, 2, 4);
+    const TileFbm tone(821, 4, 4, 5);
+    const TileFbm dry(822, 3, 3, 4);
     const TileFbm blades(823, 64, 16, 2);
     const TileFbm bladesCross(824, 16, 64, 2);
     const TileCells tufts(825, 24, 24);
@@ -127,7 +138,7 @@ Image MakeGrass()
         const float u = x / kSize;
         const float v = y / kSize;
         Rgb c = Mix(deep, fresh, Clamp01(0.5f + 1.4f * tone.At(u, v)));
-        c = Mix(c, straw, 0.5f * Smoothstep(0.15f, 0.45f, dry.At(u, v)));
+        c = Mix(c, straw, 0.35f * Smoothstep(0.2f, 0.5f, dry.At(u, v)));
         const float blade = 0.5f * (blades.At(u, v) + bladesCross.At(u, v));
         c = c * (0.92f + 0.3f * blade);
         // A few flowers in the grass.

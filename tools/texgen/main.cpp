@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
@@ -52,16 +53,25 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-// Runs every job on a few threads. Each job writes only its own slot, so the
-// result does not depend on the order in which they finish.
-std::vector<std::vector<PaintedTexture>> PaintAll()
+struct FinishedTexture {
+    PaintedTexture painted;
+    MipImage mip;
+};
+
+// Runs every job on a few threads, each painting its textures and packing
+// their mip chains. Each job writes only its own slot, so the result does not
+// depend on the order in which they finish.
+std::vector<std::vector<FinishedTexture>> PaintAll()
 {
     const std::vector<TextureJob>& jobs = TextureJobs();
-    std::vector<std::vector<PaintedTexture>> results(jobs.size());
+    std::vector<std::vector<FinishedTexture>> results(jobs.size());
     std::atomic<size_t> next{0};
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++)
-            results[i] = jobs[i].paint();
+            for (PaintedTexture& t : jobs[i].paint()) {
+                MipImage mip = BuildMip(t.image, t.options);
+                results[i].push_back({std::move(t), std::move(mip)});
+            }
     };
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> threads;
@@ -104,20 +114,23 @@ int main(int argc, char** argv)
     if (!options.previewDir.empty() && !MakeFolder(options.previewDir))
         return 1;
 
-    std::map<std::string, PaintedTexture> painted;
-    for (std::vector<PaintedTexture>& group : PaintAll())
-        for (PaintedTexture& t : group)
-            painted.emplace(t.name, std::move(t));
+    // The banner and the icon are painted alongside the textures.
+    std::future<Image> banner = std::async(std::launch::async, MakeBanner);
+    std::future<Image> icon = std::async(std::launch::async, MakeIcon);
+    std::map<std::string, MipImage> mips;
+    for (std::vector<FinishedTexture>& group : PaintAll())
+        for (FinishedTexture& t : group)
+            mips.emplace(t.painted.name, std::move(t.mip));
 
     bool ok = true;
     std::vector<SheetEntry> sheet;
     for (const std::string& name : CatalogueNames()) {
-        const auto it = painted.find(name);
-        if (it == painted.end()) {
+        const auto it = mips.find(name);
+        if (it == mips.end()) {
             std::fprintf(stderr, "vorna_texgen: no painter for texture '%s'\n", name.c_str());
             return 1;
         }
-        const MipImage mip = BuildMip(it->second.image, it->second.options);
+        const MipImage& mip = it->second;
         const std::filesystem::path path = data / "textures" / (name + ".mip");
         ok = Report(WriteMipFile(path.string().c_str(), mip), path) && ok;
         if (!options.previewDir.empty()) {
@@ -127,18 +140,18 @@ int main(int argc, char** argv)
         sheet.push_back({name, mip});
     }
 
-    const Image banner = MakeBanner();
-    const Image icon = MakeIcon();
+    const Image bannerImage = banner.get();
+    const Image iconImage = icon.get();
     const std::filesystem::path bannerPath = data / "resources" / "banner.bmp";
     const std::filesystem::path iconPath = data / "resources" / "icon.bmp";
-    ok = Report(WriteBmp(bannerPath.string(), banner, false), bannerPath) && ok;
-    ok = Report(WriteBmp(iconPath.string(), icon, true), iconPath) && ok;
+    ok = Report(WriteBmp(bannerPath.string(), bannerImage, false), bannerPath) && ok;
+    ok = Report(WriteBmp(iconPath.string(), iconImage, true), iconPath) && ok;
     if (!options.previewDir.empty()) {
         const std::filesystem::path dir(options.previewDir);
-        ok = Report(WritePng((dir / "banner.png").string(), banner), dir / "banner.png") && ok;
-        ok = Report(WritePng((dir / "icon.png").string(), icon), dir / "icon.png") && ok;
+        ok = Report(WritePng((dir / "banner.png").string(), bannerImage), dir / "banner.png") && ok;
+        ok = Report(WritePng((dir / "icon.png").string(), iconImage), dir / "icon.png") && ok;
     }
     if (!options.sheetPath.empty())
-        ok = Report(WritePng(options.sheetPath, MakeContactSheet(sheet, banner, icon)), options.sheetPath) && ok;
+        ok = Report(WritePng(options.sheetPath, MakeContactSheet(sheet, bannerImage, iconImage)), options.sheetPath) && ok;
     return ok ? 0 : 1;
 }

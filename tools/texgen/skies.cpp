@@ -113,6 +113,10 @@ float LayerNoise(const TileFbm& fine, const TileFbm& coarse, CloudPoint p, float
     const float u = p.x / scaleX;
     const float v = p.y / scaleY;
     const float far = Smoothstep(1.5f, 5.0f, p.distance);
+    if (far <= 0.0f)
+        return fine.At(u, v);
+    if (far >= 1.0f)
+        return coarse.At(u, v);
     return Lerp(fine.At(u, v), coarse.At(u, v), far);
 }
 
@@ -217,8 +221,8 @@ Mood Storm()
             sky = Mix(sky, cloud, 0.92f * haze);
             // Ragged low scud drifting under the deck.
             const CloudPoint q{p.x * 1.7f, p.y * 1.7f, p.distance * 1.7f};
-            const float m = LayerNoise(*scud, *coarse, q, 3.0f, 7.0f);
-            sky = Mix(sky, Hex(0x1E1E26), 0.7f * Smoothstep(0.18f, 0.45f, m) * (1.0f - Smoothstep(3.0f, 12.0f, q.distance)));
+            const float m = LayerNoise(*scud, *coarse, q, 3.0f, 3.0f);
+            sky = Mix(sky, Hex(0x24242E), 0.55f * Smoothstep(0.2f, 0.5f, m) * (1.0f - Smoothstep(3.0f, 12.0f, q.distance)));
         }
         // Light glowing through the clouds low over one side.
         sky = Screen(sky, Hex(0xC8BEE6) * (0.35f * std::exp(-a / 0.30f)));
@@ -326,21 +330,20 @@ Mood MoodFor(int set)
 
 }  // namespace
 
-std::array<Image, 5> MakeSkySet(int set)
+Image MakeSkyTexture(int set, int index)
 {
     const Mood mood = MoodFor(set);
-    std::array<Image, 5> textures;
-    for (uint32_t wall = 0; wall < 4; ++wall) {
+    if (index < 4) {
+        const uint32_t wall = static_cast<uint32_t>(index);
         Image side(kSideWidth, kSideHeight);
         for (int y = 0; y < kSideHeight; ++y)
             for (int x = 0; x < kSideWidth; ++x)
                 side.At(x, y) = Clamp01(mood(WallSample(wall, x, y)));
-        textures[wall] = std::move(side);
+        return side;
     }
     Image ceiling(kCeilingSize, kCeilingSize);
     for (int y = 0; y < kCeilingSize; ++y)
         for (int x = 0; x < kCeilingSize; ++x)
             ceiling.At(x, y) = Clamp01(mood(CeilingSample(x, y)));
-    textures[4] = std::move(ceiling);
-    return textures;
+    return ceiling;
 }

@@ -2,8 +2,6 @@
 // returns the top level of its texture, rows bottom first (v upward).
 #pragma once
 
-#include <array>
-
 #include "tools/texgen/image.h"
 
 // boards.cpp: the board's floor (4 x 4 cells of 64), the wall block, the
@@ -26,9 +24,9 @@ Image MakeBall(BallLook look);
 // the pole of row 0 in radians.
 Rgb BallSurface(BallLook look, float u, float polar);
 
-// skies.cpp: one sky set: four side textures (256 x 128, in the order of the
-// box's walls) and the ceiling (256 x 256).
-std::array<Image, 5> MakeSkySet(int set);
+// skies.cpp: the textures of sky set 0..3: index 0..3 the four sides
+// (256 x 128) in the order of the box's walls, 4 the ceiling (256 x 256).
+Image MakeSkyTexture(int set, int index);
 
 // grounds.cpp: the ground types around the board and the water.
 Image MakeDesert();

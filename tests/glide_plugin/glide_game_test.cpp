@@ -1,0 +1,59 @@
+// The real game with the real Glide plug-in, headless.
+#include <gtest/gtest.h>
+
+#include "tests/support/png_image.h"
+#include "tests/support/run_vorna.h"
+#include "tests/texture_catalogue/catalogue_fixture.h"
+
+namespace {
+
+class GlideGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = MakeTempDir("glide-game");
+        ASSERT_TRUE(WriteCatalogueFixture(dir + "/data"));
+    }
+    void TearDown() override { RemoveTree(dir); }
+    std::string dir;
+};
+
+TEST_F(GlideGame, ScreenshotsHaveTheSizeOfEachResolution)
+{
+    const struct {
+        const char* option;
+        int width, height;
+    } resolutions[] = {{"640x480", 640, 480}, {"800x600", 800, 600}, {"1024x768", 1024, 768}};
+    for (const auto& res : resolutions) {
+        const std::string png = dir + "/shot-" + res.option + ".png";
+        RunOptions o;
+        o.args = {"--renderer", "glide", "--no-setup", "--fixed-step", "0.02", "--frames", "3",
+                  "--resolution", res.option, "--screenshot", "3:" + png, "--data", dir + "/data"};
+        const ProcessResult r = RunVorna(o);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        RgbImage image;
+        ASSERT_TRUE(ReadPng(png, image)) << png;
+        EXPECT_EQ(image.width, res.width);
+        EXPECT_EQ(image.height, res.height);
+        bool anyLight = false;
+        for (size_t i = 0; i < image.rgb.size() && !anyLight; ++i)
+            anyLight = image.rgb[i] > 16;
+        EXPECT_TRUE(anyLight) << png;
+    }
+}
+
+TEST_F(GlideGame, RunsWithTheDummyVideoDriverToo)
+{
+    const std::string png = dir + "/shot.png";
+    RunOptions o;
+    o.args = {"--renderer", "glide", "--no-setup", "--fixed-step", "0.02", "--frames", "2",
+              "--screenshot", "2:" + png, "--data", dir + "/data"};
+    o.env = {{"SDL_VIDEODRIVER", "dummy"}};
+    const ProcessResult r = RunVorna(o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    RgbImage image;
+    ASSERT_TRUE(ReadPng(png, image));
+    EXPECT_EQ(image.width, 640);
+}
+
+}  // namespace

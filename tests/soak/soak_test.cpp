@@ -1,0 +1,180 @@
+// Many frames of random keys through many levels of the shipped level file,
+// with the real input task, game world, camera task, scene group and HUD:
+// nothing may fail, and a level built again must not hold more memory than
+// the first time it was built.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+
+#include "app/keyboard.h"
+#include "app/virtual_keys.h"
+#include "frontend/hud_task.h"
+#include "frontend/input_task.h"
+#include "frontend/scene_group.h"
+#include "game/game_world.h"
+#include "kernel/object_registry.h"
+#include "kernel/task_list.h"
+#include "scene/camera.h"
+#include "scene/camera_task.h"
+#include "scene/polygon_renderer.h"
+#include "scene/screen_rect.h"
+#include "scene/viewport.h"
+#include "tests/game/fake_renderer.h"
+#include "tests/support/run_vorna.h"
+
+namespace {
+std::atomic<long> liveAllocations{0};
+}
+
+// Every plain allocation of the process goes through these (the array and
+// no-throw forms too, so none reaches the runtime's own).
+namespace {
+void* CountedAllocate(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (p)
+        ++liveAllocations;
+    return p;
+}
+// The compiler cannot see that every pointer freed here came from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void CountedFree(void* p) noexcept
+{
+    if (p) {
+        --liveAllocations;
+        std::free(p);
+    }
+}
+#pragma GCC diagnostic pop
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* p = CountedAllocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    if (void* p = CountedAllocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
+
+namespace {
+
+void NoQuit() {}
+
+int SoakFrames()
+{
+    const char* text = std::getenv("VORNA_SOAK_FRAMES");
+    const int frames = text ? std::atoi(text) : 0;
+    if (frames > 0)
+        return frames;
+#ifdef __SANITIZE_ADDRESS__
+    return 20000;  // the sanitizer build (Debug) runs this some 30 times slower
+#else
+    return 100000;
+#endif
+}
+
+TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
+{
+    InstallFakeRenderer();
+    InstallKeyboardHook();
+    ObjectRegistry::Reset();
+    SetScreenRect(0.0f, 0.0f, 639.0f, 479.0f);
+    Camera camera;
+    Viewport viewport;
+    viewport.Setup(640.0f, 480.0f, 85.0f);
+    PolygonRenderer renderer;
+    renderer.SetCamera(&camera);
+    renderer.SetViewport(&viewport);
+    ObjectRegistry::Set(CameraSlot, &camera);
+    ObjectRegistry::Set(ViewportSlot, &viewport);
+    ObjectRegistry::Set(PolygonRendererSlot, &renderer);
+
+    const std::string levelFile = BuildPath("data/ldata.txt");
+    {
+        TaskList tasks;
+        auto* input = new InputTask;
+        input->SetQuitFunction(NoQuit);
+        auto* world = new GameWorld(levelFile.c_str());
+        auto* cameraTask = new CameraTask;
+        auto* scene = new SceneGroup;
+        auto* hud = new HudTask;
+        ObjectRegistry::Set(InputTaskSlot, input);
+        ObjectRegistry::Set(GameWorldSlot, world);
+        ObjectRegistry::Set(CameraTaskSlot, cameraTask);
+        ObjectRegistry::Set(SceneGroupSlot, scene);
+        const std::pair<Task*, int> order[] = {{input, 100}, {world, 101}, {cameraTask, 102}, {scene, 200}, {hud, 210}};
+        for (const auto& [task, priority] : order) {
+            task->SetPriority(priority);
+            tasks.Insert(task);
+        }
+        ASSERT_GT(world->levelCount(), 10);
+
+        std::mt19937 random(12345);
+        // Mostly arrows; now and then the keys of the menus and the quit question.
+        const int keys[] = {Vk::Left, Vk::Right, Vk::Up,    Vk::Down, Vk::Left,  Vk::Right, Vk::Up, Vk::Down,
+                            Vk::Left, Vk::Right, Vk::Up,    Vk::Down, Vk::Enter, Vk::Space, Vk::Tab, 'N',
+                            Vk::Left, Vk::Right, Vk::Up,    Vk::Down, Vk::Enter, Vk::Escape, 'Y',    Vk::Up};
+        std::srand(99);
+        std::map<int, long> memoryAtIntro;  // level number -> live allocations at its first title screen
+        std::map<int, int> intros;
+        int rebuiltIntros = 0;
+        GameState previous = LoadLevel;
+        const int frames = SoakFrames();
+        float now = 0.0f;
+        for (int frame = 0; frame < frames; ++frame) {
+            // Keys go down and up at random, a few per second.
+            if (random() % 6 == 0) {
+                const int key = keys[random() % std::size(keys)];
+                KeyboardEvent(key, random() % 3 != 0);
+            }
+            // Every new game and every restart begins on a level of our choosing
+            // (outside a game the world resets itself to the first level again).
+            if (world->state() == LoadLevel)
+                world->SetLevelIndex(static_cast<int>(random() % world->levelCount()));
+            now += 0.02f;
+            tasks.Run(now);
+
+            if (world->state() == LevelIntro && previous != LevelIntro && input->mode() == InGame) {
+                const int level = world->levelNumber();
+                const long live = liveAllocations.load();
+                auto found = memoryAtIntro.find(level);
+                if (found == memoryAtIntro.end()) {
+                    memoryAtIntro[level] = live;
+                } else {
+                    ++rebuiltIntros;
+                    // A little slack for the standard library's own growth.
+                    ASSERT_LE(live, found->second + 64) << "level " << level << " at frame " << frame;
+                }
+                ++intros[level];
+            }
+            previous = world->state();
+        }
+        RecordProperty("levels", static_cast<int>(memoryAtIntro.size()));
+        RecordProperty("intros", rebuiltIntros);
+        EXPECT_GE(memoryAtIntro.size(), 10u) << "the soak should see most levels";
+        EXPECT_GT(rebuiltIntros, 10);
+        std::printf("soak: %d frames, %zu levels seen, %d rebuilt\n", frames, memoryAtIntro.size(), rebuiltIntros);
+    }
+    ObjectRegistry::Reset();
+    RemoveKeyboardHook();
+}
+
+}  // namespace
