@@ -154,6 +154,48 @@ TEST(ComposerTest, TheLastApproachNoteLeadsIntoTheRestartSection) {
     EXPECT_EQ((MidiOf(CellAt(m, 127, kBassChannel)) + 2 - 57 + 120) % 12, 0);
 }
 
+TEST(ComposerTest, TheHarmonyVoiceTakesAChordToneBelowTheMelody) {
+    Song s = BaseSong();
+    s.tonic = 60;
+    s.scale = audiogen::kMajor;
+    Section sec = Bars(4, "1 4 5 6");
+    sec.melody = "3:4 2 1 7, | 6:4 4 2 1 | 7,:4 2 4 5 | 6:4 1' 3' 5 |";
+    sec.harmony = true;
+    s.sections = {sec};
+    std::map<audiogen::Timbre, xm::Instrument> cache;
+    xm::Module m;
+    ASSERT_TRUE(audiogen::Arrange(s, cache, m));
+    const std::set<int> chords[4] = {{0, 4, 7}, {5, 9, 0}, {7, 11, 2}, {9, 0, 4}};
+    for (int row = 0; row < 64; row += 4) {
+        const int melody = MidiOf(CellAt(m, row, kLeadChannel));
+        const int second = MidiOf(CellAt(m, row, 1));
+        EXPECT_GE(melody - second, 3) << "row " << row;
+        EXPECT_LE(melody - second, 9) << "row " << row;
+        EXPECT_TRUE(chords[row / 16].count(second % 12)) << "row " << row << ": " << second;
+    }
+}
+
+TEST(ComposerTest, TheEchoRepeatsTheMelodyThreeRowsLaterAndSofter) {
+    Song s = BaseSong();
+    s.tonic = 60;
+    s.scale = audiogen::kMajor;
+    Section sec = Bars(4, "1 1 1 1");
+    sec.melody = "1:8 3 | 5:16 | 3:16 | 1:12 -:4 |";
+    sec.echo = true;
+    s.sections = {sec};
+    std::map<audiogen::Timbre, xm::Instrument> cache;
+    xm::Module m;
+    ASSERT_TRUE(audiogen::Arrange(s, cache, m));
+    for (int row : {0, 8, 16, 32, 48}) {
+        const xm::Cell& lead = CellAt(m, row, kLeadChannel);
+        const xm::Cell& echo = CellAt(m, row + 3, 1);
+        EXPECT_EQ(echo.note, lead.note) << "row " << row;
+        EXPECT_LT(echo.volume, lead.volume) << "row " << row;
+    }
+    EXPECT_EQ(CellAt(m, 60, kLeadChannel).note, xm::kKeyOff);
+    EXPECT_EQ(CellAt(m, 63, 1).note, xm::kKeyOff);
+}
+
 struct BadNotation {
     const char* label;
     void (*spoil)(Song&);

@@ -247,9 +247,29 @@ private:
         return song_.tonic + 12 * octave + ScalePitch(song_.scale, n.degree) + n.accidental;
     }
 
-    void WriteLead(const Section& s, const std::vector<MelodyNote>& notes, int base) {
+    // The highest tone of the chord a third to a sixth below `midi`: the
+    // second voice follows the melody in consonance with the harmony.
+    int HarmonyBelow(const Chord& c, int midi) const {
+        for (int p = midi - 3; p >= midi - 9; --p)
+            for (int t : c.tones)
+                if (Mod(p - song_.tonic, 12) == Mod(t, 12)) return p;
+        return midi - 12;
+    }
+
+    // True when `midi` lies a semitone from a tone of the chord.
+    bool Clashes(const Chord& c, int midi) const {
+        for (int t : c.tones) {
+            const int d = Mod(midi - song_.tonic - t, 12);
+            if (d == 1 || d == 11) return true;
+        }
+        return false;
+    }
+
+    void WriteLead(const Section& s, const std::vector<MelodyNote>& notes, const std::vector<ChordSpan>& spans, int base) {
         const Band& band = song_.band;
         const int full = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
+        const int sectionRows = s.bars * kRowsPerBar;
+        constexpr int kEchoDelay = 3;
         for (const MelodyNote& n : notes) {
             const int row = base + n.row;
             // Phrasing: the downbeat strongest, the other beats a little
@@ -257,18 +277,21 @@ private:
             const int volume = n.row % 16 == 0 ? full : n.row % 4 == 0 ? full * 15 / 16 : full * 13 / 16;
             if (n.rest) {
                 PutKeyOff(row, kLead);
-                PutKeyOff(row + (s.echo ? 3 : 0), kLead2);
+                if (s.harmony) PutKeyOff(row, kLead2);
+                if (s.echo && n.row + kEchoDelay < sectionRows) PutKeyOff(row + kEchoDelay, kLead2);
                 continue;
             }
             const int midi = MelodyMidi(n, s.melodyOctave);
             PutNote(row, kLead, midi, band.lead, volume);
             if (s.harmony) {
-                MelodyNote below = n;
-                below.degree -= 2;
-                below.accidental = 0;
-                PutNote(row, kLead2, MelodyMidi(below, s.melodyOctave), band.harmony, band.harmonyVolume);
-            } else if (s.echo) {
-                PutNote(row + 3, kLead2, midi, band.lead, volume * 2 / 5);
+                PutNote(row, kLead2, HarmonyBelow(SpanAt(spans, n.row).chord, midi), band.harmony, band.harmonyVolume);
+            } else if (s.echo && n.row + kEchoDelay < sectionRows) {
+                // An echo that would land on a chord it clashes with stays out.
+                const int echoRow = n.row + kEchoDelay;
+                if (!Clashes(SpanAt(spans, echoRow).chord, midi) || SpanAt(spans, echoRow).start <= n.row)
+                    PutNote(base + echoRow, kLead2, midi, band.lead, full * 2 / 5);
+                else
+                    PutKeyOff(base + echoRow, kLead2);
             }
         }
     }
@@ -462,7 +485,7 @@ private:
         if (!s.melody.empty()) {
             std::vector<MelodyNote> notes;
             if (!ParseMelody(s, notes)) return false;
-            WriteLead(s, notes, base);
+            WriteLead(s, notes, spans, base);
         } else {
             PutKeyOff(base, kLead);
             PutKeyOff(base, kLead2);

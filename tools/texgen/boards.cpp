@@ -46,8 +46,8 @@ Image MakeFloor()
     });
     const std::vector<float> light = ReliefLight(heights);
 
-    const Rgb tileLight = Hex(0xD2D6DC);
-    const Rgb tileDark = Hex(0xB3BAC4);
+    const Rgb tileLight = Hex(0xDCE0E6);
+    const Rgb tileDark = Hex(0xBCC3CE);
     const Rgb grout = Hex(0x59606E);
     const Rgb vein = Hex(0x8F98A6);
     Image image(kSize, kSize);
@@ -117,7 +117,7 @@ Image MakeFlat()
     constexpr int kSize = 128;
     const TileFbm cloud(301, 4, 4, 4);
     const TileFbm grain(302, 32, 32, 2);
-    const Rgb base = Hex(0xD9D6CF);
+    const Rgb base = Hex(0xD2CEC6);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
