@@ -432,11 +432,14 @@ void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, float 
         t0 -= shift;
         t1 -= shift;
     }
-    constexpr float kLimit = 8192.0f;  // keeps 16.16 values in range over a segment
-    s0 = std::clamp(s0, -kLimit, kLimit);
-    t0 = std::clamp(t0, -kLimit, kLimit);
-    s1 = std::clamp(s1, -kLimit, kLimit);
-    t1 = std::clamp(t1, -kLimit, kLimit);
+    // Keeps 16.16 values in range over a segment, one step past its end
+    // included; NaN (from an infinite or zero q) goes to the lower limit.
+    constexpr float kLimit = 4096.0f;
+    const auto limit = [](float v) { return v > -kLimit ? (v < kLimit ? v : kLimit) : -kLimit; };
+    s0 = limit(s0);
+    t0 = limit(t0);
+    s1 = limit(s1);
+    t1 = limit(t1);
     c.s = static_cast<int32_t>(s0 * 65536.0f);
     c.t = static_cast<int32_t>(t0 * 65536.0f);
     c.ds = static_cast<int32_t>((s1 - s0) * invSteps * 65536.0f);
