@@ -31,6 +31,27 @@ std::atomic<int> moduleVolume{100};
 int outputRate = kOutputRate;
 int sampleGroupCount = 0;
 
+// Effects are short WAV files at ordinary rates. A damaged header can claim
+// a rate of a few hertz, and the mixer's conversion of such a file to the
+// output rate would take seconds and gigabytes; such files are refused.
+constexpr int kLowestEffectRate = 4000;
+constexpr int kHighestEffectRate = 192000;
+constexpr double kLongestEffectSeconds = 60.0;
+
+bool IsPlayableEffectFile(const char* path)
+{
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path, &spec, &data, &length))
+        return false;
+    SDL_FreeWAV(data);
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels;
+    if (frameBytes <= 0 || spec.freq < kLowestEffectRate || spec.freq > kHighestEffectRate)
+        return false;
+    return static_cast<double>(length) / frameBytes / spec.freq <= kLongestEffectSeconds;
+}
+
 int ClampVolume(int volume)
 {
     return std::clamp(volume, 0, 100);
@@ -94,7 +115,7 @@ void Close()
 
 Sample* LoadSample(const char* path, int group)
 {
-    if (group < 0 || group >= sampleGroupCount)
+    if (group < 0 || group >= sampleGroupCount || !IsPlayableEffectFile(path))
         return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(path);
     if (!chunk)

@@ -24,7 +24,8 @@ bool Open(int sampleGroups);
 // Stops the output. Free every sample and module first.
 void Close();
 
-// Loads a WAV file that plays on channel group `group`; null on failure.
+// Loads a WAV file that plays on channel group `group`; null on failure, and
+// for a file whose rate is outside 4000..192000 Hz or that lasts over 60 s.
 Sample* LoadSample(const char* path, int group);
 void FreeSample(Sample* sample);
 // Starts the sample at once on a free channel of its group, or on the one of

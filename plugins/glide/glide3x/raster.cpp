@@ -373,7 +373,7 @@ inline int32_t ToFixed(double v)
     return static_cast<int32_t>(v);
 }
 
-inline double Clamp255(double v) { return !(v > 0.0) ? 0.0 : (v > 255.0 ? 255.0 : v); }  // NaN to 0
+inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
 
 // Colour or alpha at a pixel centre, through the pipeline's source.
 double SourceValue(const ChannelSource& src, int channel, const Triangle& tri, int attribute, double x, double y)
@@ -432,10 +432,10 @@ void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, float 
         t0 -= shift;
         t1 -= shift;
     }
-    // Keeps 16.16 values in range over a segment; NaN (from a degenerate q)
-    // becomes 0.
-    static constexpr float kLimit = 8192.0f;
-    auto limit = [](float v) { return !(v > -kLimit) ? (v < 0.0f ? -kLimit : 0.0f) : std::min(v, kLimit); };
+    // Keeps 16.16 values in range over a segment, one step past its end
+    // included; NaN (from an infinite or zero q) goes to the lower limit.
+    constexpr float kLimit = 4096.0f;
+    const auto limit = [](float v) { return v > -kLimit ? (v < kLimit ? v : kLimit) : -kLimit; };
     s0 = limit(s0);
     t0 = limit(t0);
     s1 = limit(s1);

@@ -1,0 +1,199 @@
+// The sound system with damaged effect and music files: loads are refused
+// or play, the game goes on silently when an effect is unusable, and a
+// broken module gives silence, never a crash.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "audio/audio_device.h"
+#include "audio/sound_system.h"
+#include "tests/audio/audio_fixtures.h"
+#include "tests/robustness/mutator.h"
+#include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/run_vorna.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kEffectNames[] = {"taghit.wav", "menuclick.wav", "explode.wav", "powerup.wav"};
+
+Bytes StringBytes(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+class SoundFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir = MakeTempDir("sound-files");
+        fs::create_directories(dir + "/sfx");
+        fs::create_directories(dir + "/Music");
+        // A short tone and the game's shortest effect.
+        WriteToneWav(dir + "/tone.wav", 440.0, 0.05, 8000);
+        wavSeeds = {ReadBytes(dir + "/tone.wav"), ReadBytes(DataFile("sfx/taghit.wav"))};
+        // A small module and the head of one of the game's own: its header,
+        // patterns and instrument headers.
+        Bytes real = ReadBytes(DataFile("Music/Music1.xm"));
+        real.resize(std::min<size_t>(real.size(), 48 * 1024));
+        xmSeeds = {StringBytes(MakeToneModule(49)), real};
+        previous = fs::current_path();
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous);
+        RemoveTree(dir);
+    }
+
+    std::string dir;
+    fs::path previous;
+    std::vector<Bytes> wavSeeds, xmSeeds;
+};
+
+TEST_F(SoundFiles, DamagedEffectsAreRefusedOrPlay)
+{
+    ASSERT_TRUE(audio_device::Open(SoundEffectCount)) << "no dummy audio output";
+    TestRandom random(0x776176);
+    size_t loaded = 0;
+    const size_t rounds = 1200;
+    for (size_t round = 0; round < rounds; ++round) {
+        std::string what;
+        const Bytes bytes =
+            Mutate(wavSeeds[round % wavSeeds.size()], WavSizeFields(), random, DamageForRound(round), what);
+        const std::string path = dir + "/sfx/" + kEffectNames[round % 4];
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        audio_device::Sample* sample = audio_device::LoadSample(path.c_str(), static_cast<int>(round % 4));
+        if (sample) {
+            ++loaded;
+            audio_device::PlaySample(sample);
+            audio_device::PlaySample(sample);
+            if (round % 100 == 0)
+                SDL_Delay(30);  // let the mixer run over what plays
+            audio_device::FreeSample(sample);
+        }
+    }
+    audio_device::Close();
+    EXPECT_GT(loaded, rounds / 10);
+}
+
+// A header that claims a rate of a few hertz (or a length of hours) would
+// make the mixer convert the effect into gigabytes at the output rate.
+TEST_F(SoundFiles, EffectsWithAbsurdRatesAreRefusedAtOnce)
+{
+    ASSERT_TRUE(audio_device::Open(SoundEffectCount)) << "no dummy audio output";
+    struct Case {
+        uint32_t rate;
+        bool playable;
+    };
+    const Case cases[] = {{1, false}, {2, false}, {100, false}, {3999, false}, {4000, true},
+                          {22050, true}, {44100, true}, {192000, true}, {192001, false}, {0xFFFFFFFF, false}};
+    for (const Case& c : cases) {
+        Bytes bytes = ReadBytes(DataFile("sfx/explode.wav"));
+        ASSERT_GT(bytes.size(), 44u);
+        for (int i = 0; i < 4; ++i)
+            bytes[24 + static_cast<size_t>(i)] = static_cast<uint8_t>(c.rate >> (8 * i));
+        const std::string path = dir + "/sfx/explode.wav";
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        const auto start = std::chrono::steady_clock::now();
+        audio_device::Sample* sample = audio_device::LoadSample(path.c_str(), ExplodeEffect);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(sample != nullptr, c.playable) << c.rate << " Hz";
+        EXPECT_LT(seconds, 2.0) << c.rate << " Hz";
+        audio_device::FreeSample(sample);
+    }
+    audio_device::Close();
+}
+
+TEST_F(SoundFiles, DamagedModulesAreRefusedOrPlay)
+{
+    ASSERT_TRUE(audio_device::Open(SoundEffectCount)) << "no dummy audio output";
+    TestRandom random(0x786d);
+    size_t loaded = 0;
+    const size_t rounds = 500;
+    for (size_t round = 0; round < rounds; ++round) {
+        std::string what;
+        const Bytes& seed = xmSeeds[round % xmSeeds.size()];
+        const Bytes bytes = Mutate(seed, XmSizeFields(seed), random, DamageForRound(round), what);
+        const std::string path = dir + "/Music/Music1.xm";
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        audio_device::Module* module = audio_device::LoadModule(path.c_str());
+        if (!module)
+            continue;
+        ++loaded;
+        audio_device::SetModuleVolume(static_cast<int>(round % 120) - 10);
+        if (audio_device::StartModule(module) && round % 10 == 0)
+            SDL_Delay(25);  // the mixer renders the damaged module for a while
+        audio_device::FreeModule(module);
+    }
+    audio_device::Close();
+    EXPECT_GT(loaded, rounds / 20);
+}
+
+// The whole sound system as the game starts it, in a data folder with one
+// kind of damage at a time: a missing, empty or damaged effect turns it
+// off; missing or damaged music leaves it on and silent.
+TEST_F(SoundFiles, SoundSystemInDamagedDataFolders)
+{
+    fs::current_path(dir);
+    TestRandom random(0x73797374);
+    for (int round = 0; round < 40; ++round) {
+        for (int e = 0; e < 4; ++e)
+            ASSERT_TRUE(WriteBytes(std::string("sfx/") + kEffectNames[e], wavSeeds[0]));
+        for (int track = 1; track <= 5; ++track)
+            ASSERT_TRUE(WriteBytes("Music/Music" + std::to_string(track) + ".xm", xmSeeds[0]));
+        const int effect = round % 4;
+        const std::string effectPath = std::string("sfx/") + kEffectNames[effect];
+        std::string what;
+        bool effectBroken = false;
+        switch (round % 5) {
+        case 0:
+            fs::remove(effectPath);
+            effectBroken = true;
+            what = "effect missing";
+            break;
+        case 1:
+            WriteBytes(effectPath, {});
+            effectBroken = true;
+            what = "effect empty";
+            break;
+        case 2:
+            WriteBytes(effectPath, Mutate(wavSeeds[0], WavSizeFields(), random, DamageForRound(round), what));
+            break;
+        case 3:
+            fs::remove("Music/Music" + std::to_string(1 + round % 5) + ".xm");
+            what = "music missing";
+            break;
+        default:
+            WriteBytes("Music/Music" + std::to_string(1 + round % 5) + ".xm",
+                       Mutate(xmSeeds[0], XmSizeFields(xmSeeds[0]), random, DamageForRound(round), what));
+            break;
+        }
+        SCOPED_TRACE(what);
+        SoundSystem sound;
+        const bool on = sound.Init(nullptr);
+        if (effectBroken) {
+            EXPECT_FALSE(on);
+        }
+        if (round % 5 >= 3) {
+            EXPECT_TRUE(on) << "music alone never turns the sound off";
+        }
+        for (int track = 0; track <= 6; ++track)
+            sound.PlayMusic(track);
+        sound.PlayMusic(1 + round % 5);
+        for (int e = -1; e <= 4; ++e)
+            sound.PlayEffect(e);
+        sound.SetMusicVolume(1000);
+        sound.SetEffectsVolume(-5);
+        SDL_Delay(10);
+        sound.Shutdown();
+    }
+}
+
+}  // namespace
