@@ -56,7 +56,10 @@ void Viewport::UpdatePlanes(const Camera& camera)
         VecSubtract(to, from, a);
         VecSubtract(worldEye, from, b);
         VecCross(a, b, n);
-        VecScaleToUnit(n, VecLength(n), n);
+        // A viewport that was never set up has no pyramid: its planes stay 0.
+        const float length = VecLength(n);
+        if (length > 0.0f)
+            VecScaleToUnit(n, length, n);
         planes[k] = ViewPlane{n[0], n[1], n[2], VecDot(n, worldEye)};
     }
 }

@@ -66,6 +66,13 @@ bool GlideTextures::MakeResident(int index, GlideTexture& texture)
     }
     const uint32_t size = grTexTextureMemRequired(GR_MIPMAPLEVELMASK_BOTH, &texture.info);
     const int32_t blocks = BlocksFor(size);
+    // A texture larger than every unit can never be placed: fail at once
+    // rather than evict everything first.
+    bool fitsSomeUnit = false;
+    for (const TmuHeap& heap : tmuHeaps)
+        fitsSomeUnit = fitsSomeUnit || blocks <= heap.blockCount;
+    if (!fitsSomeUnit)
+        return false;
     for (;;) {
         for (size_t unit = 0; unit < tmuHeaps.size(); ++unit) {
             TmuHeap& heap = tmuHeaps[unit];
@@ -86,8 +93,7 @@ bool GlideTextures::MakeResident(int index, GlideTexture& texture)
             grTexDownloadMipMap(texture.tmu, static_cast<FxU32>(address), GR_MIPMAPLEVELMASK_BOTH, &texture.info);
             return true;
         }
-        // No unit has room. With nothing left to evict the texture is larger
-        // than a whole unit and can never be drawn.
+        // No unit has room: evict the texture used longest ago and look again.
         if (lruList.empty())
             return false;
         Evict(lruList.tail()->texture);

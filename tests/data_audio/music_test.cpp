@@ -77,6 +77,15 @@ TEST_P(MusicTest, LoopsBackToItsRestartPositionOverAndOver) {
     EXPECT_GT(MeasureLevels(mono, secondPass, secondPass + 5 * kRate).rms, 32767 * 0.03);
 }
 
+// True when the raw stereo recording at `path` holds at least `seconds` of
+// audio after its first non-zero sample.
+bool HoldsSecondsAfterFirstSound(const std::string& path, int seconds) {
+    const std::vector<uint8_t> raw = ReadBinaryFile(path);
+    size_t first = 0;
+    while (first + 1 < raw.size() && raw[first] == 0 && raw[first + 1] == 0) first += 2;
+    return raw.size() >= first + static_cast<size_t>(seconds) * kRate * 4;
+}
+
 // SDL2_mixer reads the module with its own loader and renders it into the
 // disk audio driver's file, several times faster than real time.
 TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
@@ -92,13 +101,12 @@ TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
     ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
-    // Wait for about 12 seconds of audio after the start of the music.
-    std::error_code ec;
-    const uintmax_t atStart = std::filesystem::file_size(out, ec);
-    const uintmax_t wanted = atStart + static_cast<uintmax_t>(12) * kRate * 4;
+    // Wait until the file holds about 11 seconds of audio after the first
+    // sound: under load the device may record some silence before the music
+    // starts, so the amount is judged from the recording itself.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::filesystem::file_size(out, ec) < wanted && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!HoldsSecondsAfterFirstSound(out, 11) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Mix_HaltMusic();
     Mix_FreeMusic(music);
     Mix_CloseAudio();

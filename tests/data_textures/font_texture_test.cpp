@@ -149,6 +149,8 @@ TEST_F(FontTexture, GlyphsAreLightWithADarkOutline)
                 const int sum = t.r + t.g + t.b;
                 light += sum >= 60;
                 dark += sum <= 24;
+                // Every channel lit, so text of any colour keeps the texel off black.
+                EXPECT_TRUE(t.r > 0 && t.g > 0 && t.b > 0) << "cell " << cell;
             }
         EXPECT_GT(light, 0) << "cell " << cell;
         EXPECT_GT(dark, 0) << "cell " << cell;

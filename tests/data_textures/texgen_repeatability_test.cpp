@@ -54,12 +54,30 @@ TEST(TexgenRepeatability, TwoRunsWriteIdenticalFiles)
     RemoveTree(second);
 }
 
-TEST(TexgenRepeatability, RefusesAMissingDataFolderArgument)
+TEST(TexgenRepeatability, BadCommandLinesAndUnwritableFoldersFailWithAMessage)
 {
-    RunOptions options;
-    const ProcessResult result = RunProcess(VORNA_TEXGEN, options);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.output.find("usage"), std::string::npos);
+    const std::string dir = MakeTempDir("texgen-bad");
+    const std::string file = dir + "/plain-file";
+    WriteTextFile(file, "not a folder");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, 2, "usage"},
+        {{dir + "/out", "--bogus"}, 2, "--bogus"},
+        {{dir + "/out", "--sheet"}, 2, "--sheet"},
+        {{file}, 1, "cannot create"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.args = c.args;
+        const ProcessResult result = RunProcess(VORNA_TEXGEN, options);
+        EXPECT_EQ(result.exitCode, c.exitCode) << ::testing::PrintToString(c.args);
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+    RemoveTree(dir);
 }
 
 }  // namespace

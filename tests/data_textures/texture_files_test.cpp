@@ -50,37 +50,35 @@ class GeneratedTexture : public ::testing::TestWithParam<TextureCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(LoadGeneratedTexture(GetParam().name, image)) << GetParam().name; }
 
-    // Mean channel distance between texels a step apart, over a line of
-    // texels: across the wrap (from the last column or row to the first)
-    // or between neighbours inside the picture.
-    double MeanStep(bool acrossColumns, bool overTheEdge) const
+    // Mean channel distance between the texels of line k and those of the
+    // next line (columns, or rows), the last line wrapping to the first.
+    double LineStep(bool columns, int k) const
     {
-        const int along = acrossColumns ? image.height : image.width;
-        const int across = acrossColumns ? image.width : image.height;
+        const int lines = columns ? image.width : image.height;
+        const int length = columns ? image.height : image.width;
+        const int next = (k + 1) % lines;
         double sum = 0;
-        int count = 0;
-        for (int i = 0; i < along; ++i) {
-            for (int j = 0; j + 1 < across; ++j) {
-                const int a = overTheEdge ? across - 1 : j;
-                const int b = overTheEdge ? 0 : j + 1;
-                const Texel5 ta = acrossColumns ? TexelAt(image, 0, a, i) : TexelAt(image, 0, i, a);
-                const Texel5 tb = acrossColumns ? TexelAt(image, 0, b, i) : TexelAt(image, 0, i, b);
-                sum += ChannelDistance(ta, tb);
-                ++count;
-                if (overTheEdge)
-                    break;
-            }
+        for (int i = 0; i < length; ++i) {
+            const Texel5 a = columns ? TexelAt(image, 0, k, i) : TexelAt(image, 0, i, k);
+            const Texel5 b = columns ? TexelAt(image, 0, next, i) : TexelAt(image, 0, i, next);
+            sum += ChannelDistance(a, b);
         }
-        return sum / count;
+        return sum / length;
     }
 
-    void ExpectSeamless(bool acrossColumns) const
+    void ExpectSeamless(bool columns) const
     {
-        const double seam = MeanStep(acrossColumns, true);
-        const double inside = MeanStep(acrossColumns, false);
-        // The step over the edge looks like any other step of the picture.
-        EXPECT_LE(seam, 1.5 * inside + 1.0) << GetParam().name << (acrossColumns ? " left/right" : " bottom/top")
-                                            << " seam " << seam << " against " << inside << " inside";
+        const int lines = columns ? image.width : image.height;
+        std::vector<double> inside;
+        for (int k = 0; k + 1 < lines; ++k)
+            inside.push_back(LineStep(columns, k));
+        std::sort(inside.begin(), inside.end());
+        const double typical = inside[inside.size() / 2];
+        const double seam = LineStep(columns, lines - 1);
+        // The step over the edge looks like a typical step between two lines
+        // inside the picture (the median, so that sharp features do not count).
+        EXPECT_LE(seam, 1.25 * typical + 1.0) << GetParam().name << (columns ? " left/right" : " bottom/top") << " seam "
+                                              << seam << " against " << typical << " inside";
     }
 
     MipImage image;

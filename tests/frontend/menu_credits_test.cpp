@@ -230,6 +230,8 @@ protected:
         credits.Draw();
     }
 
+    void ExpectFirstFrame(const std::vector<DrawnText>& drawn);
+
     CreditsTask credits;
     float now = 3.0f;
 };
@@ -262,7 +264,15 @@ TEST_F(CreditsScreenTest, RowsKeepTheirStylesAndFixedTexts)
 
 TEST_F(CreditsScreenTest, FirstFrameDrawsRowsZeroAndOneOnly)
 {
-    const std::vector<DrawnText> drawn = Run(3, 1);
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        UseResolution(w, h);
+        ExpectFirstFrame(Run(3, 1));
+    }
+}
+
+void CreditsScreenTest::ExpectFirstFrame(const std::vector<DrawnText>& drawn)
+{
     ASSERT_EQ(drawn.size(), 2u) << testing::PrintToString(TextStrings(drawn));
     const std::string title = CreditsTask::kRows[0] + 1;
     const std::string notice = CreditsTask::kRows[1] + 1;

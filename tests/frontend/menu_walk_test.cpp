@@ -176,4 +176,33 @@ TEST_F(MenuWalk, QuitQuestionAndContinueLeadBackIntoTheGame)
     EXPECT_TRUE(has(25, "Level 01"));
 }
 
+// The game engineer's solver script wins the first level; the game is then
+// left on the second level's title and resumed from the menu.
+TEST_F(MenuWalk, ContinueResumesAtTheLevelWhereTheLastGameEnded)
+{
+    const std::string winFirstLevel = ReadTextFile(std::string(VORNA_TEST_SOURCE_DIR) + "/game/fixtures/level1.script");
+    ASSERT_FALSE(winFirstLevel.empty());
+    const ProcessResult r = Run(winFirstLevel +
+                                    "700 Space down\n701 Space up\n"                    // leave the bonus screen
+                                    "720 Esc down\n721 Esc up\n722 Y down\n723 Y up\n"  // quit to the menu
+                                    "724 Down down\n725 Down up\n726 Enter down\n727 Enter up\n"  // Continue
+                                    "740 Space down\n741 Space up\n"                    // begin the level
+                                    "895 Esc down\n896 Esc up\n897 Y down\n898 Y up\n"  // quit again
+                                    "899 Enter down\n900 Enter up\n",                   // Start Game
+                                910);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto has = [this](int frame, const char* text) { return FindText(Texts(frame), text) != nullptr; };
+
+    ASSERT_TRUE(has(710, "Level 02")) << testing::PrintToString(TextStrings(Texts(710)));
+    EXPECT_TRUE(has(722, "Continue"));
+    EXPECT_TRUE(has(730, "Level 02")) << testing::PrintToString(TextStrings(Texts(730)));
+    // In play again with two spare balls and no points.
+    const std::vector<DrawnText> playing = Texts(894);
+    EXPECT_NE(FindText(playing, "Balls: 2"), nullptr) << testing::PrintToString(TextStrings(playing));
+    EXPECT_NE(FindText(playing, "0"), nullptr);
+    EXPECT_EQ(FindText(playing, "220"), nullptr);
+    // Start Game still starts at the first level.
+    EXPECT_TRUE(has(905, "Level 01")) << testing::PrintToString(TextStrings(Texts(905)));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,30 @@ TEST_F(PlayLevel, TheSameScriptRunsOnTheGlideRenderer)
     const ProcessResult r = Play({"--renderer", "glide"}, {"--screenshot", std::to_string(kFrames - 1) + ":" + shot});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectBonusScreenOnPicture(shot);
+}
+
+TEST_F(PlayLevel, RandomKeysForThousandsOfFramesOnTheRealProgram)
+{
+    // Arrows, Space, Tab, Enter, Esc and N at random: games start, balls
+    // roll, die and restart, the quit question comes and goes. Without Down
+    // and Y the menu never reaches "Quit", so the whole run is play.
+    std::mt19937 random(2024);
+    const char* keys[] = {"Left", "Right", "Up", "Left", "Right", "Up", "Space", "Tab", "Enter", "Esc", "N"};
+    std::string script = "5 Enter down\n6 Enter up\n";
+    const int frames = 6000;
+    for (int frame = 10; frame < frames; frame += 3 + static_cast<int>(random() % 5)) {
+        const char* key = keys[random() % std::size(keys)];
+        script += std::to_string(frame) + " " + key + " down\n" + std::to_string(frame + 2) + " " + key + " up\n";
+    }
+    WriteTextFile(dir + "/random.script", script);
+    RunOptions o;
+    o.args = {"--no-setup", "--fixed-step", "0.02", "--seed", "3", "--frames", std::to_string(frames), "--script",
+              dir + "/random.script", "--plugin", BuildPath("vorna_recording.so")};
+    o.env.emplace_back("VORNA_RECORD_LOG", "/dev/null");
+    o.timeoutSeconds = 300;
+    const ProcessResult r = RunVorna(o);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(r.timedOut);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "frontend/input_task.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
 #include "scene/camera_task.h"
@@ -73,6 +74,35 @@ TEST_F(CameraTaskTest, UpdateInTheMenuFliesAndRefreshesCacheAndPlanes)
     for (const ViewPlane& p : viewport.planes)
         outside = outside || p.nx * behind[0] + p.ny * behind[1] + p.nz * behind[2] - p.d < 0;
     EXPECT_TRUE(outside);
+}
+
+TEST_F(CameraTaskTest, MenusFlyTheAttractFlightAndTheQuitQuestionHolds)
+{
+    InputTask input;
+    ObjectRegistry::Set(InputTaskSlot, &input);
+    struct Case {
+        int mode;
+        bool flies;
+    };
+    const Case cases[] = {{MenuStartGame, true}, {MenuCredits, true}, {MenuQuit, true},   {QuitQuestion, false},
+                          {CreditsScreen, true}, {MenuSetup, true},   {MenuContinue, true}, {SetupSound, true},
+                          {SetupMusic, true},    {SetupCamera, true}, {0, false},           {12, false}};
+    for (const Case& c : cases) {
+        camera = Camera{};
+        camera.x = 7;
+        camera.heading = 33;
+        input.SetMode(static_cast<FrontEndMode>(c.mode));
+        task.Update(0.0f);
+        if (c.flies) {
+            EXPECT_FLOAT_EQ(camera.x, 992.0f) << "mode " << c.mode;
+            EXPECT_NEAR(camera.heading, 180.0f, 1e-3f) << "mode " << c.mode;
+        } else {
+            EXPECT_EQ(camera.x, 7.0f) << "mode " << c.mode;
+            EXPECT_EQ(camera.heading, 33.0f) << "mode " << c.mode;
+        }
+        // The cache follows the angles in every mode.
+        EXPECT_NEAR(camera.sinHeading, std::sin(camera.heading * kDegreesToRadians), 1e-5f) << "mode " << c.mode;
+    }
 }
 
 TEST(CameraPlacements, CirclingAndFollowing)

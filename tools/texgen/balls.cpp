@@ -100,8 +100,8 @@ Rgb GhostSurface(float u, float polar)
     const Rgb lavender = Hex(0xC8A4FF);
     // Two spiral stripes to the half turn.
     const float t = 2.0f * u + 2.5f * polar / kPi;
-    const float aa = 2.0f * 1.5f / kSize;
-    const float stripe = Stripes(t, 0.36f, std::max(aa, EdgeWidthU(polar) * 2.0f));
+    // Edges about one and a half texels soft, wider where u crowds towards a pole.
+    const float stripe = Stripes(t, 0.36f, std::max(3.0f / kSize, 2.0f * EdgeWidthU(polar)));
     Rgb c = Mix(violet, lavender, stripe);
     // A thin white line along each stripe's middle.
     const float f = t - std::floor(t);

@@ -92,7 +92,7 @@ Image MakeLunar()
     };
     scatter(3, 14.0f, 26.0f);
     scatter(6, 5.0f, 11.0f);
-    scatter(12, 1.8f, 4.0f);
+    scatter(10, 1.8f, 3.6f);
     const TileFbm rough(812, 4, 4, 6);
     const TileFbm seas(813, 2, 2, 4);
     HeightField heights(kSize, kSize);
@@ -103,8 +103,8 @@ Image MakeLunar()
         return h;
     });
     const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.55f});
-    const Rgb dust = Hex(0xA8A8AC);
-    const Rgb sea = Hex(0x74767C);
+    const Rgb dust = Hex(0x9C9CA2);
+    const Rgb sea = Hex(0x6C6E76);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -112,7 +112,7 @@ Image MakeLunar()
         Rgb c = Mix(dust, sea, Smoothstep(-0.1f, 0.3f, seas.At(u, v)));
         const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 814);
         c = c * (0.95f + 0.1f * h);
-        return Clamp01(c * (0.5f + 0.5f * LightAt(light, x, y)));
+        return Clamp01(c * (0.6f + 0.4f * LightAt(light, x, y)));
     });
     return image;
 }
@@ -127,7 +127,7 @@ Image MakeGrass()
     HeightField heights(kSize, kSize);
     heights.Fill([&](float x, float y) {
         const auto t = tufts.At(x / kSize, y / kSize);
-        return 1.8f * (1.0f - t.f1) + 0.6f * blades.At(x / kSize, y / kSize);
+        return 2.4f * (1.0f - t.f1) + 0.6f * blades.At(x / kSize, y / kSize);
     });
     const std::vector<float> light = ReliefLight(heights);
     const Rgb deep = Hex(0x2E6A1C);
@@ -137,10 +137,12 @@ Image MakeGrass()
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
         const float v = y / kSize;
-        Rgb c = Mix(deep, fresh, Clamp01(0.5f + 1.4f * tone.At(u, v)));
+        Rgb c = Mix(deep, fresh, Clamp01(0.55f + 0.9f * tone.At(u, v)));
         c = Mix(c, straw, 0.35f * Smoothstep(0.2f, 0.5f, dry.At(u, v)));
         const float blade = 0.5f * (blades.At(u, v) + bladesCross.At(u, v));
         c = c * (0.92f + 0.3f * blade);
+        // Darker hollows between the tufts.
+        c = c * (0.86f + 0.14f * Smoothstep(0.15f, 0.6f, 1.0f - tufts.At(u, v).f1));
         // A few flowers in the grass.
         const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 826);
         if (h < 0.0025f) {
@@ -158,9 +160,9 @@ Image MakeWater()
     const TileCells caustics(832, 7, 7);
     const TileCells finer(833, 12, 12);
     const TileFbm warp(834, 4, 4, 3);
-    const Rgb deep = Hex(0x0E4A78);
-    const Rgb shallow = Hex(0x2484A8);
-    const Rgb light = Hex(0x9CE4F4);
+    const Rgb deep = Hex(0x0C3E66);
+    const Rgb shallow = Hex(0x1E7096);
+    const Rgb light = Hex(0x8CD2E6);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;

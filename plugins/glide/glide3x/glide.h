@@ -161,7 +161,6 @@ struct GrTexInfo {
 #define GR_COMBINE_FUNCTION_LOCAL 0x1
 #define GR_COMBINE_FUNCTION_LOCAL_ALPHA 0x2
 #define GR_COMBINE_FUNCTION_SCALE_OTHER 0x3
-#define GR_COMBINE_FUNCTION_BLEND_OTHER GR_COMBINE_FUNCTION_SCALE_OTHER
 
 #define GR_COMBINE_FACTOR_ZERO 0x0
 #define GR_COMBINE_FACTOR_NONE GR_COMBINE_FACTOR_ZERO
@@ -284,8 +283,9 @@ GLIDE_API FxBool grLfbReadRegion(GrBuffer_t buffer, FxU32 x, FxU32 y, FxU32 widt
                                  void* dst);
 
 // The number of threads that rasterize beside the caller (0: the caller
-// draws everything itself). The picture does not depend on it. The start
-// value comes from GLIDE3X_THREADS, else the machine's cores up to 4.
+// draws everything itself). The picture does not depend on it. At
+// grSstWinOpen the environment variable GLIDE3X_THREADS=N sets N threads in
+// all, the caller's included; without it the machine's cores, up to 4.
 GLIDE_API void grRasterThreads(int count);
 // Waits until every call made so far has reached the buffers.
 GLIDE_API void grFinish(void);

@@ -38,23 +38,23 @@ struct DitherTables {
 };
 const DitherTables dither;
 
+// One row's cells of the dither tables: red at 0, green at +4096 and blue at
+// +8192 entries from `base`.
 struct DitherRow {
-    const uint16_t* red;
-    const uint16_t* green;
-    const uint16_t* blue;
+    const uint16_t* base;
     bool enabled;
-    explicit DitherRow(int y, bool on)
-        : red(dither.red[(y & 3) * 4]), green(dither.green[(y & 3) * 4]), blue(dither.blue[(y & 3) * 4]), enabled(on)
-    {
-    }
-    uint16_t Pixel(int x, uint32_t r, uint32_t g, uint32_t b) const
+    explicit DitherRow(int y, bool on) : base(dither.red[(y & 3) * 4]), enabled(on) {}
+    uint16_t Pixel(int x, uint32_t r, uint32_t g, uint32_t b) const { return DitherPixelAt(base, enabled, x, r, g, b); }
+
+    static uint16_t DitherPixelAt(const uint16_t* base, bool enabled, int x, uint32_t r, uint32_t g, uint32_t b)
     {
         if (!enabled)
             return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
         const int cell = (x & 3) << 8;
-        return static_cast<uint16_t>(red[cell + r] | green[cell + g] | blue[cell + b]);
+        return static_cast<uint16_t>(base[cell + r] | base[4096 + cell + g] | base[8192 + cell + b]);
     }
 };
+static_assert(sizeof(DitherTables::red) == 4096 * sizeof(uint16_t), "tables back to back");
 
 inline void UnpackPixel(uint32_t p, uint32_t& r, uint32_t& g, uint32_t& b)
 {
@@ -187,9 +187,12 @@ struct SpanCursor {
 };
 
 template <bool Textured, bool Bilinear, BlendMode Blend>
-void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16_t* depth, int x, int n,
-              const DitherRow& dr, SpanCursor& c)
+void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* __restrict color, uint16_t* __restrict depth, int x,
+              int n, const DitherRow& row, SpanCursor& c)
 {
+    const uint16_t* __restrict ditherBase = row.base;
+    const bool ditherOn = row.enabled;
+    const SampledLevel level = lv;
     const bool depthTest = p.depthTest;
     const bool lessTest = p.depthFunction == GR_CMP_LESS;
     const bool depthWrite = p.depthWrite;
@@ -203,24 +206,60 @@ void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16
     const uint32_t key = p.chromaRgb;
 
     int32_t s = c.s, t = c.t, r = c.r, g = c.g, b = c.b, a = c.a;
+    const int32_t ds = c.ds, dt = c.dt, dr = c.dr, dg = c.dg, db = c.db, da = c.da;
     float q = c.q;
-    for (int end = x + n; x < end;
-         ++x, s += c.ds, t += c.dt, r += c.dr, g += c.dg, b += c.db, a += c.da, q += c.dq) {
+    const float dq = c.dq;
+#if defined(__SSE2__)
+    // Textured: the colour steps as four 16.16 lanes (b, g, r, a) and
+    // multiplies the texel lanes; lanes the texel does not take part in are
+    // multiplied by 255, which keeps the colour as it is.
+    constexpr bool kVector = Textured;
+    __m128i colour = _mm_set_epi32(a, r, g, b);
+    const __m128i colourStep = _mm_set_epi32(da, dr, dg, db);
+    const __m128i unused = _mm_set_epi16(0, 0, 0, 0, texelAlpha ? 0 : 255, texelRgb ? 0 : 255, texelRgb ? 0 : 255,
+                                         texelRgb ? 0 : 255);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+#else
+    constexpr bool kVector = false;
+#endif
+    for (int end = x + n; x < end; ++x, s += ds, t += dt, q += dq) {
+        if constexpr (!kVector) {
+            r += dr, g += dg, b += db, a += da;
+        }
+#if defined(__SSE2__)
+        const __m128i here = colour;
+        if constexpr (kVector)
+            colour = _mm_add_epi32(colour, colourStep);
+#endif
         const uint32_t d = DepthFromQ(q);
         if (depthTest) {
             const uint32_t stored = depth[x];
             if (lessTest ? !(d < stored) : !DepthPasses(p.depthFunction, d, stored))
                 continue;
         }
-        uint32_t cr = static_cast<uint32_t>(r) >> 16;
-        uint32_t cg = static_cast<uint32_t>(g) >> 16;
-        uint32_t cb = static_cast<uint32_t>(b) >> 16;
-        uint32_t ca = static_cast<uint32_t>(a) >> 16;
+        uint32_t cr, cg, cb, ca;
         if constexpr (Textured) {
-            const uint32_t texel = Bilinear ? SampleBilinear(lv, s, t, clampS, clampT)
-                                            : SamplePoint(lv, s, t, clampS, clampT);
+            const uint32_t texel = Bilinear ? SampleBilinear(level, s, t, clampS, clampT)
+                                            : SamplePoint(level, s, t, clampS, clampT);
             if (chroma && (texel & 0xFFFFFF) == key)
                 continue;
+#if defined(__SSE2__)
+            const __m128i c16 = _mm_packs_epi32(_mm_srli_epi32(here, 16), zero);
+            const __m128i t16 =
+                _mm_or_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero), unused);
+            const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t16, _mm_add_epi16(c16, one)), 8);
+            const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
+            cb = out & 0xFF;
+            cg = (out >> 8) & 0xFF;
+            cr = (out >> 16) & 0xFF;
+            ca = out >> 24;
+#else
+            // The colour of this pixel: one step back from the stepped values.
+            cr = static_cast<uint32_t>(r - dr) >> 16;
+            cg = static_cast<uint32_t>(g - dg) >> 16;
+            cb = static_cast<uint32_t>(b - db) >> 16;
+            ca = static_cast<uint32_t>(a - da) >> 16;
             if (texelRgb) {
                 cr = (((texel >> 16) & 0xFF) * (cr + 1)) >> 8;
                 cg = (((texel >> 8) & 0xFF) * (cg + 1)) >> 8;
@@ -228,6 +267,12 @@ void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16
             }
             if (texelAlpha)
                 ca = ((texel >> 24) * (ca + 1)) >> 8;
+#endif
+        } else {
+            cr = static_cast<uint32_t>(r - dr) >> 16;
+            cg = static_cast<uint32_t>(g - dg) >> 16;
+            cb = static_cast<uint32_t>(b - db) >> 16;
+            ca = static_cast<uint32_t>(a - da) >> 16;
         }
         if (depthWrite)
             depth[x] = static_cast<uint16_t>(d);
@@ -266,8 +311,15 @@ void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* color, uint16
             cg = out[1];
             cb = out[2];
         }
-        color[x] = dr.Pixel(x, cr, cg, cb);
+        color[x] = DitherRow::DitherPixelAt(ditherBase, ditherOn, x, cr, cg, cb);
     }
+#if defined(__SSE2__)
+    if constexpr (kVector) {
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), colour);
+        b = lanes[0], g = lanes[1], r = lanes[2], a = lanes[3];
+    }
+#endif
     c.s = s;
     c.t = t;
     c.r = r;
@@ -455,12 +507,42 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
         const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
         const float invQ1 = 1.0f / std::max(Q1, kMinQ);
         const float s1 = S1 * invQ1, t1 = T1 * invQ1;
+        // Pixels of the segment in runs of one level (and filter): a run
+        // starts at a pixel whose s, t are exact and steps toward the end point.
         bool magnified = false;
-        const int level = ChooseLevel(p, gradients, s0, t0, invQ0, magnified);
-        const SampledLevel& lv = p.texture.levels[level];
-        SetTexelCursor(p, lv, level, s0, t0, s1, t1, steps > 0 ? 1.0f / fs : 0.0f, c);
-        const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
-        (bilinear ? shade.bilinear : shade.point)(p, lv, color, depth, x, n, dither, c);
+        int level = ChooseLevel(p, gradients, s0, t0, invQ0, magnified);
+        float runS = s0, runT = t0;
+        int runStart = 0;
+        auto shadeRun = [&](int runEnd) {
+            const SampledLevel& lv = p.texture.levels[level];
+            const int runSteps = steps - runStart;
+            SetTexelCursor(p, lv, level, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
+                           c);
+            const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
+            (bilinear ? shade.bilinear : shade.point)(p, lv, color, depth, x + runStart, runEnd - runStart, dither, c);
+        };
+        bool magnifiedEnd = false;
+        const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
+        if (levelsMayDiffer && (ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) != level ||
+                                magnifiedEnd != magnified)) {
+            // The footprint crosses a level inside the segment: find where,
+            // pixel by pixel, from each pixel's own footprint.
+            for (int i = 1; i < n; ++i) {
+                const float fi = static_cast<float>(i);
+                const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
+                const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
+                bool magnifiedHere = false;
+                const int levelHere = ChooseLevel(p, gradients, si, ti, invQi, magnifiedHere);
+                if (levelHere == level && magnifiedHere == magnified)
+                    continue;
+                shadeRun(i);
+                runStart = i;
+                runS = si, runT = ti;
+                level = levelHere;
+                magnified = magnifiedHere;
+            }
+        }
+        shadeRun(n);
         x += n;
         S = S1, T = T1, Q = Q1;
         s0 = s1, t0 = t1, invQ0 = invQ1;

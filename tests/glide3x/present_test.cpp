@@ -1,0 +1,107 @@
+// Presenting into an SDL window (the dummy video driver keeps the window's
+// pixels in memory, so the test can look at them).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "plugins/glide/glide3x/glide.h"
+
+namespace {
+
+struct Vertex {
+    float x, y, q, r, g, b, a, s, t;
+};
+
+class Present : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);  // the dummy driver is only used when asked for by name
+        ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
+        // Wider than the picture: bars left and right.
+        window = SDL_CreateWindow("glide3x test", 0, 0, 800, 480, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        grGlideInit();
+        context = grSstWinOpen(window, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
+                               GR_ORIGIN_LOWER_LEFT, 2, 1);
+        ASSERT_NE(context, 0u);
+        grVertexLayout(GR_PARAM_XY, 0, GR_PARAM_ENABLE);
+        grVertexLayout(GR_PARAM_RGB, 12, GR_PARAM_ENABLE);
+        grColorCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_ITERATED,
+                       GR_COMBINE_OTHER_CONSTANT, FXFALSE);
+    }
+    void TearDown() override
+    {
+        grSstWinClose(context);
+        grGlideShutdown();
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_VideoQuit();
+    }
+
+    // A frame: the whole screen in `colour`, and red in the bottom-left corner.
+    void Frame(float r, float g, float b)
+    {
+        grBufferClear(0, 0, 0xFFFF);
+        Vertex whole[4] = {{0, 0, 1, r, g, b, 255, 0, 0},
+                           {640, 0, 1, r, g, b, 255, 0, 0},
+                           {640, 480, 1, r, g, b, 255, 0, 0},
+                           {0, 480, 1, r, g, b, 255, 0, 0}};
+        grDrawVertexArrayContiguous(GR_POLYGON, 4, whole, sizeof(Vertex));
+        Vertex corner[4] = {{0, 0, 1, 255, 0, 0, 255, 0, 0},
+                            {32, 0, 1, 255, 0, 0, 255, 0, 0},
+                            {32, 32, 1, 255, 0, 0, 255, 0, 0},
+                            {0, 32, 1, 255, 0, 0, 255, 0, 0}};
+        grDrawVertexArrayContiguous(GR_POLYGON, 4, corner, sizeof(Vertex));
+        grBufferSwap(0);
+    }
+
+    // The window's pixel at (x, y), y from the top.
+    SDL_Color WindowPixel(int x, int y)
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        EXPECT_NE(surface, nullptr);
+        SDL_Color c{0, 0, 0, 0};
+        if (!surface)
+            return c;
+        SDL_LockSurface(surface);
+        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        Uint32 value = 0;
+        std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        SDL_UnlockSurface(surface);
+        SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+        return c;
+    }
+
+    SDL_Window* window = nullptr;
+    GrContext_t context = 0;
+};
+
+TEST_F(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
+{
+    Frame(0, 0, 255);
+    const SDL_Color bar = WindowPixel(40, 240), middle = WindowPixel(400, 240), corner = WindowPixel(90, 470),
+                    top = WindowPixel(90, 10);
+    EXPECT_EQ(bar.r + bar.g + bar.b, 0);
+    EXPECT_GE(middle.b, 240);
+    EXPECT_GE(corner.r, 240) << "the bottom-left corner of the frame is at the bottom left";
+    EXPECT_GE(top.b, 240);
+}
+
+TEST_F(Present, WithoutPassThroughTheWindowKeepsItsPicture)
+{
+    Frame(0, 0, 255);
+    grDisable(GR_PASSTHRU);
+    Frame(0, 255, 0);
+    EXPECT_GE(WindowPixel(400, 240).b, 240);
+    uint16_t front = 0;
+    ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 320, 240, 1, 1, 2, &front));
+    EXPECT_EQ(front, 0x07E0) << "the board still drew the frame";
+    grEnable(GR_PASSTHRU);
+    Frame(0, 255, 0);
+    EXPECT_GE(WindowPixel(400, 240).g, 240);
+}
+
+}  // namespace
