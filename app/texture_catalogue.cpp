@@ -29,11 +29,18 @@ bool LoadOne(int texture)
     char path[64];
     std::strncpy(path, kTexturePaths[texture], sizeof path - 1);
     path[sizeof path - 1] = '\0';
-    if (gfx.GFXLoadTexture(texture, path))
-        return true;
-    std::fprintf(stderr, "vorna: cannot load texture %s: missing, unreadable or not a usable .mip file\n",
-                 kTexturePaths[texture]);
-    return false;
+    return gfx.GFXLoadTexture(texture, path);
+}
+
+// One line on stderr naming the first texture that failed, and how many
+// others did.
+void ReportFailedTextures(int firstFailed, int failed)
+{
+    std::fprintf(stderr, "vorna: cannot load texture %s: missing, unreadable or not a usable .mip file",
+                 kTexturePaths[firstFailed]);
+    if (failed > 1)
+        std::fprintf(stderr, " (and %d more)", failed - 1);
+    std::fputc('\n', stderr);
 }
 
 }  // namespace
@@ -63,14 +70,19 @@ bool LoadTextureCatalogue()
         return false;
     }
     int loaded = 0;
-    for (int texture = 0; texture < kCatalogueTextureCount; ++texture)
+    int firstFailed = -1;
+    for (int texture = 0; texture < kCatalogueTextureCount; ++texture) {
         if (LoadOne(texture))
             ++loaded;
+        else if (firstFailed < 0)
+            firstFailed = texture;
+    }
     for (int style = 0; style < kCatalogueStyleCount; ++style) {
         const CatalogueStyle s = CatalogueStyleFor(style);
         gfx.GFXSetTexStyle(style, s.texture, s.kind);
     }
     if (loaded != kCatalogueTextureCount) {
+        ReportFailedTextures(firstFailed, kCatalogueTextureCount - loaded);
         gfx.GFXShutdown();
         return false;
     }

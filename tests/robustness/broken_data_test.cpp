@@ -5,6 +5,7 @@
 // sanitizer report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -44,6 +45,7 @@ std::string NamedFile(const std::string& name)
         {"TruncatedTexture", "textures\\floor.mip"}, {"MissingTexture", "textures\\wall.mip"},
         {"CorruptFontMagic", "textures\\font.mip"}, {"EffectMissing", "sfx\\taghit.wav"},
         {"EffectWithAbsurdRate", "sfx\\explode.wav"}, {"MusicMissing", "Music\\Music4.xm"},
+        {"EmptyDataFolder", "textures\\font.mip: missing, unreadable or not a usable .mip file (and 37 more)"},
     };
     for (const auto& [test, file] : files)
         if (name == test)
@@ -127,6 +129,12 @@ const std::vector<BrokenData>& Cases()
          Outcome::Runs, "opengl"},
         {"TruncatedTextureOpenGL", [](const fs::path& d) { Truncate(d / "textures/checker.mip", 600); },
          Outcome::StartUpFails, "opengl"},
+        {"EmptyDataFolder",
+         [](const fs::path& d) {
+             fs::remove_all(d);
+             fs::create_directory(d);
+         },
+         Outcome::StartUpFails},
         {"LevelFileEmpty", [](const fs::path& d) { Write(d / "ldata.txt", ""); }, Outcome::NoLevelData},
         {"LevelFileBinaryGarbage", [](const fs::path& d) { Write(d / "ldata.txt", Garbage(5000, 7)); },
          Outcome::NoLevelData},
@@ -233,6 +241,7 @@ TEST_P(BrokenDataFolder, EndsTheWayTheGameSays)
     case Outcome::StartUpFails:
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
+        EXPECT_LE(std::count(r.output.begin(), r.output.end(), '\n'), 3) << "a few clear lines: " << r.output;
         break;
     case Outcome::Runs:
     case Outcome::NoLevelData:
