@@ -34,10 +34,14 @@ bool SoundSystem::Init(SDL_Window* window)
     effectsVolume = kDefaultEffectsVolume;
     musicVolume = kDefaultMusicVolume;
 
-    if (!audio_device::LibrariesSupported())
+    if (!audio_device::LibrariesSupported()) {
+        std::fprintf(stderr, "vorna: sound off: SDL2_mixer 2 and libxmp 4.5 or newer are needed\n");
         return false;
-    if (!audio_device::Open(SoundEffectCount))
+    }
+    if (!audio_device::Open(SoundEffectCount)) {
+        std::fprintf(stderr, "vorna: sound off: no audio output\n");
         return false;
+    }
     deviceOpen = true;
 
     for (const EffectFile& file : kEffectFiles) {

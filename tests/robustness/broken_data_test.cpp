@@ -302,6 +302,26 @@ TEST(BrokenPlugin, MissingOrUnloadablePluginFilesEndStartUp)
     RemoveTree(dir);
 }
 
+// No audio output, or no OpenGL in the video driver: the first runs
+// silently and says so, the second ends start-up with its message.
+TEST(BrokenEnvironment, NoAudioOutputOrNoOpenGL)
+{
+    RunOptions o;
+    o.args = {"--no-setup", "--frames", "20", "--fixed-step", "0.02", "--renderer", "glide"};
+    o.env = {{"SDL_AUDIODRIVER", "no-such-driver"}};
+    ProcessResult r = RunVorna(o);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("sound off"), std::string::npos) << r.output;
+    EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
+
+    o.args = {"--no-setup", "--frames", "20", "--fixed-step", "0.02", "--renderer", "opengl"};
+    o.env = {{"SDL_VIDEODRIVER", "dummy"}};
+    r = RunVorna(o);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
+    EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(OneThingBroken, BrokenDataFolder, ::testing::Range<size_t>(0, Cases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return Cases()[info.param].name; });
 
