@@ -1,9 +1,11 @@
-// What a level's cells build, and the order in which enemies leave the pens.
-#include <algorithm>
+// What a level's cells build, the order in which enemies leave the pens, and
+// the pieces a destroyed ball bursts into.
+#include <map>
 
 #include "game/ball.h"
 #include "game/effects.h"
 #include "game/markers.h"
+#include "scene/camera.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -128,6 +130,60 @@ TEST_F(LevelBuild, EnemiesLeaveThePensInTurnFromTheOneAfterTheCursor)
     ASSERT_TRUE(RunUntil([&] { return world->state() == LevelIntro; }));
     world->SpawnEnemy();
     EXPECT_EQ(world->enemyList().back()->ball()->style, 11);
+}
+
+// Triangles drawn by the level's objects in one run, by texture style.
+std::map<int, int> DrawnByStyle(GameWorld& world, float now)
+{
+    ClearFakeCalls();
+    RecordFakeCalls(true);
+    world.RunObjects(now);
+    RecordFakeCalls(false);
+    std::map<int, int> count;
+    int style = -1;
+    for (const RecordedCall& call : FakeCalls()) {
+        if (call.name == "GFXUseTexStylePtr")
+            style = std::stoi(call.args.at(0));
+        else if (call.name == "GFXDrawPolygon")
+            ++count[style];
+    }
+    return count;
+}
+
+TEST_F(LevelBuild, ABallBurstsIntoThirtyTwoPiecesThatFallBelowTheFloorInTime)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(9, 3, '1').Set(14, 14, '5')}));
+    input->SetMode(InGame);
+    Frame();
+    world->ClearLevel();
+    // A camera that sees the board's middle from above and afar.
+    camera.x = 480.0f;
+    camera.y = -1500.0f;
+    camera.z = 1500.0f;
+    const float middle[3] = {480.0f, 480.0f, 120.0f};
+    camera.LookAt(middle);
+    camera.UpdateTrig();
+    viewport.UpdatePlanes(camera);
+
+    Ball ball;
+    ball.Build(480.0f, 480.0f, 12);
+    world->ExplodeBall(ball);
+    // Outside, the ball's own texture: 8 wedges of 1 + 2 + 2 + 1 triangles
+    // (the poles drop one of each quad). Inside, the flat style: 4 faces per
+    // wedge less the one that collapses at a pole.
+    const std::map<int, int> expected = {{3, 8 * (3 + 4 + 4 + 3)}, {12, 8 * (1 + 2 + 2 + 1)}};
+    EXPECT_EQ(DrawnByStyle(*world, now), expected);
+    EXPECT_TRUE(ball.IsDrawEnabled()) << "the caller switches the ball off";
+
+    // Upward speeds of 100 to 499 bring every piece below z = -30 between
+    // 0.657 and 1.240 seconds after the burst.
+    const float start = now;
+    for (int i = 1; i < 60; ++i)
+        world->RunObjects(start + 0.01f * i);
+    EXPECT_EQ(DrawnByStyle(*world, start + 0.6f), expected) << "all still flying after 0.6 s";
+    for (int i = 61; i < 125; ++i)
+        world->RunObjects(start + 0.01f * i);
+    EXPECT_TRUE(DrawnByStyle(*world, start + 1.25f).empty()) << "all done after 1.25 s";
 }
 
 }  // namespace
