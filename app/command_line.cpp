@@ -117,6 +117,10 @@ bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options,
             arg = arg.substr(0, eq);
             hasValue = true;
         }
+        if (hasValue && !TakesValue(arg)) {
+            error = "option " + arg + " takes no value, not '" + value + "'";
+            return false;
+        }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {

@@ -1,6 +1,7 @@
 #include "app/key_script.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,8 @@ bool ParseFrame(const std::string& word, long& frame)
 
 bool ParseLine(const std::string& line, std::vector<ScriptEvent>& events)
 {
+    if (line.find('\0') != std::string::npos)
+        return false;
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> words;
     for (std::string w; in >> w;)
@@ -41,6 +44,21 @@ bool ParseLine(const std::string& line, std::vector<ScriptEvent>& events)
     return true;
 }
 
+// The bad line as it can be shown in a one-line message: control bytes as
+// '?', and cut short when it is long.
+std::string Printable(const std::string& line)
+{
+    constexpr size_t kShown = 60;
+    std::string shown;
+    for (size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        shown.push_back(c < 0x20 || c == 0x7F ? '?' : line[i]);
+    }
+    if (line.size() > kShown)
+        shown += "...";
+    return shown;
+}
+
 }  // namespace
 
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error)
@@ -52,7 +70,7 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, s
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!ParseLine(line, parsed)) {
-            error = "script line " + std::to_string(number) + " is not 'FRAME KEY down|up' or 'FRAME quit': " + line;
+            error = "script line " + std::to_string(number) + " is not 'FRAME KEY down|up' or 'FRAME quit': " + Printable(line);
             return false;
         }
     }
@@ -64,9 +82,11 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, s
 
 bool LoadKeyScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error)
 {
+    // A folder opens like a file on some systems, and then reads as empty.
+    std::error_code ec;
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read script file '" + path + "'";
+    if (!file || std::filesystem::is_directory(path, ec)) {
+        error = "--script: cannot read script file '" + path + "'";
         return false;
     }
     std::ostringstream text;

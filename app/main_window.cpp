@@ -16,8 +16,8 @@ SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     }
-    const int position = windowed ? SDL_WINDOWPOS_CENTERED : 0;
-    return SDL_CreateWindow("Vorna", position, position, width, height, flags);
+    // In a window as in full screen, the window stands at the top-left corner.
+    return SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
 }
 
 void SetWindowIconFromFile(SDL_Window* window, const char* path)

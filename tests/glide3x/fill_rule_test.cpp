@@ -93,6 +93,24 @@ TEST_F(FillRule, TrianglesOffScreenOrMalformedDrawNothingOutsideTheBuffer)
         ASSERT_EQ(pixels[i] >> 11, 1) << "pixel " << i;
 }
 
+TEST_F(FillRule, MalformedAttributesDrawWithoutFault)
+{
+    std::vector<uint16_t> texels(64 * 64, Texel(31, 31, 31));
+    UseTexture(texels, GR_LOD_LOG2_64, GR_LOD_LOG2_64, GR_ASPECT_LOG2_1x1);
+    grTexFilterMode(GR_TMU0, GR_TEXTUREFILTER_BILINEAR, GR_TEXTUREFILTER_BILINEAR);
+    grTexMipMapMode(GR_TMU0, GR_MIPMAP_NEAREST, FXFALSE);
+    grDepthBufferMode(GR_DEPTHBUFFER_WBUFFER);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, inf, -inf, 1e30f, -1e30f, 0.0f, -1.0f};
+    for (float v : values) {
+        std::vector<Vertex> tri = {{0, 0, v, v, 0, 0, v, v, 0}, {300, 0, 1e-30f, 0, v, 0, 255, 0, v}, {0, 300, 1, 0, 0, v, 255, v, v}};
+        grDrawVertexArrayContiguous(GR_POLYGON, 3, tri.data(), sizeof(Vertex));
+    }
+    grFinish();
+    EXPECT_EQ(ReadAll().size(), static_cast<size_t>(kWidth * kHeight));
+}
+
 TEST_F(FillRule, ALineCoversOnePixelPerColumnUpToItsEnd)
 {
     UseIteratedColour();

@@ -98,6 +98,43 @@ TEST_F(Texturing, MipMappingTakesTheLevelNearestTheTexelFootprint)
     EXPECT_TRUE(Near(Pixel(408, 8), Rgb{255, 0, 0}, 0));
 }
 
+TEST_F(Texturing, TheLevelFollowsEachPixelsFootprintAcrossASlantedQuad)
+{
+    // 64 x 64 with all seven levels, each its own colour.
+    const Rgb colours[7] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255},
+                            {255, 255, 255}};
+    std::vector<uint16_t> texels;
+    for (int level = 0, side = 64; level < 7; ++level, side /= 2)
+        texels.insert(texels.end(), static_cast<size_t>(side * side),
+                      Texel(colours[level].r >> 3, colours[level].g >> 3, colours[level].b >> 3));
+    UseTexture(texels, GR_LOD_LOG2_64, GR_LOD_LOG2_1, GR_ASPECT_LOG2_1x1);
+    grTexMipMapMode(GR_TMU0, GR_MIPMAP_NEAREST, FXFALSE);
+    // Receding to the right: u over 2048 units, the footprint growing from
+    // under one texel a pixel to many; v adds a quarter texel a pixel.
+    const float qNear = 1.0f, qFar = 1.0f / 16, width = 600, u = 2048;
+    Draw({{0, 100, qNear, 255, 255, 255, 255, 0, 0},
+          {width, 100, qFar, 255, 255, 255, 255, u, 0},
+          {width, 164, qFar, 255, 255, 255, 255, u, 64},
+          {0, 164, qNear, 255, 255, 255, 255, 0, 64}});
+    int checked = 0, levelsSeen = 0, previousLevel = -1;
+    for (int x = 0; x < 600; ++x) {
+        const double xc = x + 0.5, q = qNear + (qFar - qNear) * xc / width;
+        const double s = u * qFar * xc / width / q;
+        const double dsdx = (u * qFar / width - s * (qFar - qNear) / width) / q;
+        const double texelsPerPixel = std::max(dsdx, 1.0) * 64.0 / 256.0;  // v gives 0.25 a pixel
+        const double lod = std::log2(std::max(texelsPerPixel, 0.25));
+        if (std::fabs(lod - std::floor(lod) - 0.5) < 0.02)
+            continue;  // too close to a rounding boundary to call
+        const int level = std::clamp(static_cast<int>(std::floor(lod + 0.5)), 0, 6);
+        EXPECT_TRUE(Near(Pixel(x, 130), colours[level], 0)) << "x " << x << " lod " << lod;
+        ++checked;
+        levelsSeen += level != previousLevel ? 1 : 0;
+        previousLevel = level;
+    }
+    EXPECT_GT(checked, 550);
+    EXPECT_GE(levelsSeen, 4);
+}
+
 TEST_F(Texturing, CoordinatesOutsideTheTextureWrap)
 {
     // Left half red, right half green.

@@ -56,6 +56,17 @@ TEST_F(GlideGame, RunsWithTheDummyVideoDriverToo)
     EXPECT_EQ(image.width, 640);
 }
 
+TEST_F(GlideGame, AMissingTextureEndsStartUpCleanly)
+{
+    ASSERT_TRUE(WriteCatalogueFixture(dir + "/partial", {7}));
+    RunOptions o;
+    o.args = {"--renderer", "glide", "--no-setup", "--fixed-step", "0.02", "--frames", "3", "--data",
+              dir + "/partial"};
+    const ProcessResult r = RunVorna(o);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
+}
+
 }  // namespace
 
 namespace {

@@ -283,8 +283,9 @@ GLIDE_API FxBool grLfbReadRegion(GrBuffer_t buffer, FxU32 x, FxU32 y, FxU32 widt
                                  void* dst);
 
 // The number of threads that rasterize beside the caller (0: the caller
-// draws everything itself). The picture does not depend on it. The start
-// value comes from GLIDE3X_THREADS, else the machine's cores up to 4.
+// draws everything itself). The picture does not depend on it. At
+// grSstWinOpen the environment variable GLIDE3X_THREADS=N sets N threads in
+// all, the caller's included; without it the machine's cores, up to 4.
 GLIDE_API void grRasterThreads(int count);
 // Waits until every call made so far has reached the buffers.
 GLIDE_API void grFinish(void);

@@ -507,12 +507,42 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
         const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
         const float invQ1 = 1.0f / std::max(Q1, kMinQ);
         const float s1 = S1 * invQ1, t1 = T1 * invQ1;
+        // Pixels of the segment in runs of one level (and filter): a run
+        // starts at a pixel whose s, t are exact and steps toward the end point.
         bool magnified = false;
-        const int level = ChooseLevel(p, gradients, s0, t0, invQ0, magnified);
-        const SampledLevel& lv = p.texture.levels[level];
-        SetTexelCursor(p, lv, level, s0, t0, s1, t1, steps > 0 ? 1.0f / fs : 0.0f, c);
-        const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
-        (bilinear ? shade.bilinear : shade.point)(p, lv, color, depth, x, n, dither, c);
+        int level = ChooseLevel(p, gradients, s0, t0, invQ0, magnified);
+        float runS = s0, runT = t0;
+        int runStart = 0;
+        auto shadeRun = [&](int runEnd) {
+            const SampledLevel& lv = p.texture.levels[level];
+            const int runSteps = steps - runStart;
+            SetTexelCursor(p, lv, level, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
+                           c);
+            const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
+            (bilinear ? shade.bilinear : shade.point)(p, lv, color, depth, x + runStart, runEnd - runStart, dither, c);
+        };
+        bool magnifiedEnd = false;
+        const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
+        if (levelsMayDiffer && (ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) != level ||
+                                magnifiedEnd != magnified)) {
+            // The footprint crosses a level inside the segment: find where,
+            // pixel by pixel, from each pixel's own footprint.
+            for (int i = 1; i < n; ++i) {
+                const float fi = static_cast<float>(i);
+                const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
+                const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
+                bool magnifiedHere = false;
+                const int levelHere = ChooseLevel(p, gradients, si, ti, invQi, magnifiedHere);
+                if (levelHere == level && magnifiedHere == magnified)
+                    continue;
+                shadeRun(i);
+                runStart = i;
+                runS = si, runT = ti;
+                level = levelHere;
+                magnified = magnifiedHere;
+            }
+        }
+        shadeRun(n);
         x += n;
         S = S1, T = T1, Q = Q1;
         s0 = s1, t0 = t1, invQ0 = invQ1;

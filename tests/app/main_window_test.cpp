@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "app/main_window.h"
+#include "app/resolution.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override { SDL_Quit(); }
+};
+
+// The window sits at the screen's top-left corner at every resolution,
+// in a window as in full screen.
+TEST_F(MainWindow, StandsAtTheTopLeftCornerWithTheResolutionsSize)
+{
+    for (const Resolution& res : kResolutions) {
+        for (const bool windowed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << res.width << "x" << res.height << (windowed ? " windowed" : ""));
+            SDL_Window* window = CreateMainWindow(res.width, res.height, windowed, false);
+            ASSERT_NE(window, nullptr) << SDL_GetError();
+            int x = -1;
+            int y = -1;
+            SDL_GetWindowPosition(window, &x, &y);
+            EXPECT_EQ(x, 0);
+            EXPECT_EQ(y, 0);
+            if (windowed) {
+                int w = 0;
+                int h = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                EXPECT_EQ(w, res.width);
+                EXPECT_EQ(h, res.height);
+            }
+            EXPECT_STREQ(SDL_GetWindowTitle(window), "Vorna");
+            SDL_DestroyWindow(window);
+        }
+    }
+}
+
+}  // namespace
