@@ -101,7 +101,21 @@ public:
 private:
     static constexpr size_t kMaxNumberLength = 15;
 
-    int Next() { return std::getc(file); }
+    // A line break written as CR LF reads as the one character '\n', so a
+    // text that follows its number on the next line starts with one byte
+    // whichever way the file ends its lines. A CR on its own stays.
+    int Next()
+    {
+        const int c = std::getc(file);
+        if (c != '\r')
+            return c;
+        const int after = std::getc(file);
+        if (after == '\n')
+            return '\n';
+        if (after != EOF)
+            std::ungetc(after, file);
+        return c;
+    }
 
     int SkipWhitespace()
     {

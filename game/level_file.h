@@ -9,7 +9,8 @@
 // otherwise (at most 15 characters); the character after it stays unread. A
 // text skips nothing, runs up to the next '*' (consumed, not stored) and
 // keeps at most 31 characters; the rest of a longer text is left to the
-// following reads. A cell skips whitespace and takes one character.
+// following reads. A cell skips whitespace and takes one character. A line
+// break written as CR LF reads as one '\n'.
 //
 // Damaged files: once a read fails (end of file, a malformed number, a text
 // that never ends) every later read of the same load fails too, and what

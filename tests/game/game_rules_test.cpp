@@ -356,6 +356,59 @@ TEST_F(GameRules, WithoutLevelsNothingIsBuiltAndAFileThatAppearsIsPickedUp)
     EXPECT_EQ(world->state(), LevelIntro);
 }
 
+// Within one frame the steps of play run in order and a later step's state
+// wins: the clock (step 3) over an enemy's touch (step 2), the cell the ball
+// arrives on (step 4) over the clock.
+TEST_F(GameRules, LaterStepsOfOneFrameOverwriteTheState)
+{
+    struct Case {
+        const char* what;
+        char arrival;      // the cell right of the start
+        bool enemyTouch;   // an enemy comes out next door and rolls into the ball
+        GameState result;
+    } cases[] = {
+        {"a touch and the clock at once: out of time", '.', true, OutOfTime},
+        {"the last tag as the clock runs out: level complete", '1', false, LevelComplete},
+        {"a pen as the clock runs out: died", '5', false, Died},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid g;
+        g.Set(1, 7, 'X').Set(2, 7, c.arrival);
+        if (c.enemyTouch)
+            g.Set(1, 9, '1').Set(1, 8, '5').Set(13, 13, '1');
+        else
+            g.Set(14, 14, '5');
+        MakeWorld(LevelFile({g}));
+        StartPlaying();
+        if (c.enemyTouch) {
+            world->SpawnEnemy();  // out of the pen at (1, 8), one cell up
+            ASSERT_EQ(EnemyCount(), 1);
+            const float* p = world->player()->ball()->Centroid();
+            const float* e = world->enemyList()[0]->ball()->Centroid();
+            // Roll the enemy until the next update would see the touch.
+            for (int i = 0; i < 100; ++i) {
+                const float dx = p[0] - e[0], dy = p[1] - e[1];
+                if (dx * dx + dy * dy < 2304.0f)
+                    break;
+                now += kStep;
+                world->RunObjects(now);
+            }
+        } else {
+            Press(Vk::Right);
+            Frame();
+            Release(Vk::Right);
+            ASSERT_TRUE(RunUntil([&] { return !world->player()->IsMoving(); }));
+        }
+        ASSERT_EQ(world->state(), Playing);
+        world->SetTimeLeft(0.001f);
+        Frame();
+        EXPECT_EQ(world->state(), c.result);
+        EXPECT_FALSE(world->player()->ball()->IsDrawEnabled()) << "the clock destroyed the ball";
+        world.reset();
+    }
+}
+
 TEST_F(GameRules, TabTogglesTheMiniMap)
 {
     MakeWorld(LevelFile({TagRow()}));

@@ -10,6 +10,9 @@
 #include "game/effects.h"
 #include "game/markers.h"
 #include "kernel/object_registry.h"
+#include "scene/camera.h"
+#include "scene/polygon_renderer.h"
+#include "scene/viewport.h"
 #include "tests/game/fake_renderer.h"
 
 namespace {
@@ -125,6 +128,54 @@ TEST_F(Objects, ACellOfRollingTurnsTheTopSeventyDegreesTowardsTheMove)
     controller.Update(1.25f);
     EXPECT_FALSE(controller.IsMoving());
     EXPECT_GT(top2->y - ball.Centroid()[1], lead + 10.0f);
+}
+
+// From any direction outside it, only the ball's near half is drawn.
+TEST_F(Objects, ABallShowsItsOuterSurfaceFromEverySide)
+{
+    Camera camera;
+    Viewport viewport;
+    PolygonRenderer renderer;
+    viewport.Setup(640.0f, 480.0f, 85.0f);
+    renderer.SetCamera(&camera);
+    renderer.SetViewport(&viewport);
+    ObjectRegistry::Set(CameraSlot, &camera);
+    ObjectRegistry::Set(PolygonRendererSlot, &renderer);
+    const float distance = 600.0f;
+    const float directions[][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -0.6f, 0.8f}, {0.48f, 0.6f, -0.64f}, {0, 0, 1}};
+    for (const auto& d : directions) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>(d, d + 3)));
+        const float* centre = ball.Centroid();
+        camera.x = centre[0] + distance * d[0];
+        camera.y = centre[1] + distance * d[1];
+        camera.z = centre[2] + distance * d[2];
+        camera.LookAt(centre);
+        camera.UpdateTrig();
+        viewport.UpdatePlanes(camera);
+        ClearFakeCalls();
+        RecordFakeCalls(true);
+        ball.Draw();
+        RecordFakeCalls(false);
+        int drawn = 0;
+        float depthSum = 0.0f;
+        int vertexCount = 0;
+        for (const RecordedCall& call : FakeCalls()) {
+            if (call.name != "GFXDrawPolygon")
+                continue;
+            ++drawn;
+            for (const GfxVertex& v : call.vertices) {
+                depthSum += 1.0f / v.q;
+                ++vertexCount;
+            }
+        }
+        // About half of the 224 triangles face the camera, and they lie
+        // nearer than the ball's centre.
+        EXPECT_GT(drawn, 90);
+        EXPECT_LT(drawn, 134);
+        ASSERT_GT(vertexCount, 0);
+        EXPECT_LT(depthSum / vertexCount, distance - 10.0f);
+    }
+    ObjectRegistry::Reset();
 }
 
 TEST_F(Objects, TheShadowIsAGreyDiscOnTheFloor)

@@ -115,6 +115,30 @@ TEST_F(LevelFile, OneLineAndSpacedGridsEqualTheFifteenLineGrid)
     }
 }
 
+TEST_F(LevelFile, LinesEndedWithCarriageReturnsReadAsPlainLineBreaks)
+{
+    TestGrid second = PlayableGrid();
+    second.Set(3, 3, '3');
+    const std::string text = "2\n" + LevelRecord("060", "First", PlayableGrid().Lines()) +
+                             LevelRecord("0x3C", "Second", second.Lines(), "Hard");
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ASSERT_TRUE(Load(crlf));
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(set.levelCount, 2);
+    EXPECT_EQ(set.timeLimits[0], 48);
+    EXPECT_EQ(set.timeLimits[1], 60);
+    EXPECT_STREQ(set.levelNames[0].data(), "\nFirst");
+    EXPECT_STREQ(set.levelNames[1].data(), "\nSecond");
+    EXPECT_STREQ(set.difficultyNames[1].data(), "Hard");
+    EXPECT_EQ(std::string(set.Grid(0), 225), PlayableGrid().cells);
+    EXPECT_EQ(std::string(set.Grid(1), 225), second.cells);
+    // A carriage return on its own is an ordinary character of a text.
+    ASSERT_TRUE(Load("1\n60\rName*3 0Easy*" + PlayableGrid().Lines()));
+    EXPECT_STREQ(set.levelNames[0].data(), "\rName");
+}
+
 TEST_F(LevelFile, LevelsFollowOneAnotherAndCellsAreAddressedByColumnAndRow)
 {
     TestGrid second = PlayableGrid();
