@@ -116,7 +116,7 @@ TEST_F(SoundFiles, DamagedModulesAreRefusedOrPlay)
     ASSERT_TRUE(audio_device::Open(SoundEffectCount)) << "no dummy audio output";
     TestRandom random(0x786d);
     size_t loaded = 0;
-    const size_t rounds = 500;
+    const size_t rounds = 1500;
     for (size_t round = 0; round < rounds; ++round) {
         std::string what;
         const Bytes& seed = xmSeeds[round % xmSeeds.size()];
@@ -128,7 +128,7 @@ TEST_F(SoundFiles, DamagedModulesAreRefusedOrPlay)
             continue;
         ++loaded;
         audio_device::SetModuleVolume(static_cast<int>(round % 120) - 10);
-        if (audio_device::StartModule(module) && round % 10 == 0)
+        if (audio_device::StartModule(module) && round % 25 == 0)
             SDL_Delay(25);  // the mixer renders the damaged module for a while
         audio_device::FreeModule(module);
     }
