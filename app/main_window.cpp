@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/bitmap_file.h"
 #include "plugins/common/data_path.h"
 
 SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
@@ -24,7 +25,8 @@ void SetWindowIconFromFile(SDL_Window* window, const char* path)
 {
     if (!window)
         return;
-    SDL_Surface* icon = SDL_LoadBMP(NativeDataPath(path).c_str());
+    const std::string file = NativeDataPath(path);
+    SDL_Surface* icon = IsPlausibleBitmapFile(file.c_str()) ? SDL_LoadBMP(file.c_str()) : nullptr;
     if (!icon)
         return;
     SDL_SetWindowIcon(window, icon);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/bitmap_file.h"
 #include "app/dialog_font.h"
 #include "app/setup_dialog_model.h"
 #include "plugins/common/data_path.h"
@@ -199,7 +200,8 @@ SetupDialogView::~SetupDialogView()
 
 bool SetupDialogView::LoadBanner(const char* gamePath)
 {
-    SDL_Surface* picture = SDL_LoadBMP(NativeDataPath(gamePath).c_str());
+    const std::string path = NativeDataPath(gamePath);
+    SDL_Surface* picture = IsPlausibleBitmapFile(path.c_str()) ? SDL_LoadBMP(path.c_str()) : nullptr;
     if (!picture)
         return false;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);

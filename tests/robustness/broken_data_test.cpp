@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -35,7 +36,19 @@ struct BrokenData {
     Outcome outcome;
     const char* renderer = "glide";
     bool setupWindow = false;  // run through the setup window
+    bool quick = false;        // must end well before a slow machine would read gigabytes
 };
+
+// Generous for any machine: a normal run of the script takes about a second
+// (several under the sanitizers); clearing gigabytes takes far longer.
+double QuickRunSeconds()
+{
+#ifdef __SANITIZE_ADDRESS__
+    return 25.0;
+#else
+    return 6.0;
+#endif
+}
 
 // What the output must name for a case: the file a start-up failure or a
 // silent sound system comes from.
@@ -183,6 +196,18 @@ const std::vector<BrokenData>& Cases()
          true},
         {"BannerCorrupt", [](const fs::path& d) { Truncate(d / "resources/banner.bmp", 60); }, Outcome::Runs, "glide",
          true},
+        {"BannerWithHugeSides",
+         [](const fs::path& d) {
+             SetInt32(d / "resources/banner.bmp", 18, 30000);
+             SetInt32(d / "resources/banner.bmp", 22, 30000);
+         },
+         Outcome::Runs, "glide", true, true},
+        {"IconWithHugeSides",
+         [](const fs::path& d) {
+             SetInt32(d / "resources/icon.bmp", 18, 0x7FFFFFFF);
+             SetInt32(d / "resources/icon.bmp", 22, 0x80000001u);
+         },
+         Outcome::Runs, "glide", true},
         {"IconMissing", [](const fs::path& d) { fs::remove(d / "resources/icon.bmp"); }, Outcome::Runs, "glide", true},
         {"IconCorrupt", [](const fs::path& d) { FlipBytes(d / "resources/icon.bmp", 10, 40); }, Outcome::Runs,
          "glide", true},
@@ -234,8 +259,14 @@ TEST_P(BrokenDataFolder, EndsTheWayTheGameSays)
     // The level cases are read back from the recording plug-in's log; the
     // rest run with the real plug-in, which reads the textures itself.
     const bool levels = c.outcome == Outcome::NoLevelData || std::string(c.name).rfind("Level", 0) == 0;
+    const auto start = std::chrono::steady_clock::now();
     const ProcessResult r = Run(c, levels);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_FALSE(r.timedOut) << r.output;
+    if (c.quick) {
+        // A file that claims gigabytes must be refused before they are taken.
+        EXPECT_LT(seconds, QuickRunSeconds()) << r.output;
+    }
     EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
     switch (c.outcome) {
     case Outcome::StartUpFails:
