@@ -1,9 +1,14 @@
 // The rules of play: enemies let out by tags, RAGE, scoring, the end of a
 // level, losing a ball, the quit question and steering.
+#include <cstdlib>
+#include <filesystem>
+
+#include "audio/sound_system.h"
 #include "game/ball.h"
 #include "game/ball_controller.h"
 #include "game/effects.h"
 #include "game/enemy_controller.h"
+#include "tests/audio/audio_fixtures.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -407,6 +412,37 @@ TEST_F(GameRules, LaterStepsOfOneFrameOverwriteTheState)
         EXPECT_FALSE(world->player()->ball()->IsDrawEnabled()) << "the clock destroyed the ball";
         world.reset();
     }
+}
+
+TEST_F(GameRules, EachLevelStartsItsMusicTrackAndTheSixthStartsTheFirstAgain)
+{
+    // A sound system that records into a file, with the four effects it
+    // needs in a folder of its own (the game opens them relative to it).
+    const std::string soundDir = dir + "/sound";
+    WriteEffectFiles(soundDir);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(soundDir);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (soundDir + "/out.raw").c_str(), 1);
+    SoundSystem sound;
+    const bool ready = sound.Init(nullptr);
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(ready);
+    ObjectRegistry::Set(SoundSystemSlot, &sound);
+
+    const Grid g = TagRow();
+    MakeWorld(LevelFile({g, g, g, g, g, g, g}));
+    input->SetMode(InGame);
+    for (int level = 0; level < 7; ++level) {
+        SCOPED_TRACE(level + 1);
+        world->SetLevelIndex(level);
+        world->SetState(LoadLevel);
+        Frame();
+        ASSERT_EQ(world->state(), LevelIntro);
+        EXPECT_EQ(sound.currentTrack(), level % 5 + 1);
+    }
+    ObjectRegistry::Set(SoundSystemSlot, nullptr);
+    sound.Shutdown();
 }
 
 TEST_F(GameRules, TabTogglesTheMiniMap)
