@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "app/library_file.h"
+
 RendererFunctions gfx;
 
 namespace {
@@ -27,6 +29,8 @@ const char* RendererPluginFileName(int rendererIndex)
 
 bool LoadRendererPlugin(const std::string& path, std::string& error)
 {
+    if (!IsCompleteLibraryFile(path, error))
+        return false;
     void* handle = SDL_LoadObject(path.c_str());
     if (!handle) {
         error = SDL_GetError();

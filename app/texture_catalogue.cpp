@@ -1,5 +1,6 @@
 #include "app/texture_catalogue.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/renderer_plugin.h"
@@ -31,6 +32,17 @@ bool LoadOne(int texture)
     return gfx.GFXLoadTexture(texture, path);
 }
 
+// One line on stderr naming the first texture that failed, and how many
+// others did.
+void ReportFailedTextures(int firstFailed, int failed)
+{
+    std::fprintf(stderr, "vorna: cannot load texture %s: missing, unreadable or not a usable .mip file",
+                 kTexturePaths[firstFailed]);
+    if (failed > 1)
+        std::fprintf(stderr, " (and %d more)", failed - 1);
+    std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 const char* CatalogueTexturePath(int texture)
@@ -58,14 +70,19 @@ bool LoadTextureCatalogue()
         return false;
     }
     int loaded = 0;
-    for (int texture = 0; texture < kCatalogueTextureCount; ++texture)
+    int firstFailed = -1;
+    for (int texture = 0; texture < kCatalogueTextureCount; ++texture) {
         if (LoadOne(texture))
             ++loaded;
+        else if (firstFailed < 0)
+            firstFailed = texture;
+    }
     for (int style = 0; style < kCatalogueStyleCount; ++style) {
         const CatalogueStyle s = CatalogueStyleFor(style);
         gfx.GFXSetTexStyle(style, s.texture, s.kind);
     }
     if (loaded != kCatalogueTextureCount) {
+        ReportFailedTextures(firstFailed, kCatalogueTextureCount - loaded);
         gfx.GFXShutdown();
         return false;
     }

@@ -43,6 +43,7 @@ bool SoundSystem::Init(SDL_Window* window)
     for (const EffectFile& file : kEffectFiles) {
         effectSamples[file.effect] = audio_device::LoadSample(NativeDataPath(file.path).c_str(), file.effect);
         if (!effectSamples[file.effect]) {
+            std::fprintf(stderr, "vorna: sound off: cannot load %s\n", file.path);
             // Off for good, and nothing loaded so far stays behind.
             ReleaseAll();
             return false;
@@ -76,6 +77,8 @@ void SoundSystem::PlayMusic(int track)
         music = nullptr;
     }
     music = audio_device::LoadModule(NativeDataPath(path).c_str());
+    if (!music)
+        std::fprintf(stderr, "vorna: no music: cannot load %s\n", path);
     if (music && !audio_device::StartModule(music)) {
         audio_device::FreeModule(music);
         music = nullptr;

@@ -1,5 +1,6 @@
 #include "game/game_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -187,7 +188,7 @@ void GameWorld::StartLevel()
     }
     nextEnemyStyle = kFirstEnemyStyle;
     currentState = LevelIntro;
-    clock = static_cast<float>(levels.timeLimits[levelIndex]);
+    clock = static_cast<float>(timeLimit());
     rageActive = false;
     if (SoundSystem* sound = ObjectRegistry::Get<SoundSystem>(SoundSystemSlot))
         sound->PlayMusic(levelIndex % kMusicTracks + 1);
@@ -444,7 +445,9 @@ bool GameWorld::IsCellFree(int x, int y) const
 
 int GameWorld::timeLimit() const
 {
-    return (levelIndex >= 0 && levelIndex < levels.levelCount) ? levels.timeLimits[levelIndex] : 0;
+    if (levelIndex < 0 || levelIndex >= levels.levelCount)
+        return 0;
+    return std::min(levels.timeLimits[levelIndex], kLongestTimeLimit);
 }
 
 const char* GameWorld::levelName() const

@@ -85,7 +85,10 @@ public:
     // Seconds of RAGE left while it is on, else -1.
     float rageTimeLeft() const { return rageActive ? rageClock : -1.0f; }
     bool mapShown() const { return map; }
+    // The current level's time limit in seconds, held to at most
+    // kLongestTimeLimit so that the clock and the bonus stay in range.
     int timeLimit() const;
+    static constexpr int kLongestTimeLimit = 99999;
     const char* levelName() const;
     const char* difficultyName() const;
     int score() const { return points; }

@@ -1,5 +1,6 @@
 #include "plugins/common/mip_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "plugins/common/data_path.h"
@@ -86,14 +87,23 @@ bool ReadMipFile(const char* path, MipImage& out)
     std::FILE* file = OpenDataFile(path, "rb");
     if (!file)
         return false;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool readError = std::ferror(file) != 0;
+    // The header, then no more than its size field asks for: whatever
+    // follows is never read, however long (or endless) it is.
+    std::vector<uint8_t> bytes(kHeaderSize);
+    bool ok = std::fread(bytes.data(), 1, kHeaderSize, file) == kHeaderSize &&
+              std::memcmp(bytes.data(), "MIP\0", 4) == 0 && ReadInt32(bytes.data() + 12) >= 0;
+    if (ok) {
+        size_t wanted = static_cast<size_t>(ReadInt32(bytes.data() + 12));
+        uint8_t chunk[65536];
+        size_t got = 0;
+        while (wanted > 0 && (got = std::fread(chunk, 1, std::min(wanted, sizeof chunk), file)) > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + got);
+            wanted -= got;
+        }
+        ok = std::ferror(file) == 0;
+    }
     std::fclose(file);
-    return !readError && ParseMip(bytes.data(), bytes.size(), out);
+    return ok && ParseMip(bytes.data(), bytes.size(), out);
 }
 
 std::vector<uint8_t> EncodeMip(const MipImage& image)

@@ -35,7 +35,8 @@ int MipLevelSide(int side, int level);
 bool ParseMip(const uint8_t* data, size_t size, MipImage& out);
 
 // Reads a .mip file by game path ('\' separators allowed). False as above,
-// or when the file cannot be opened.
+// or when the file cannot be opened. Only the header and the texel data its
+// size field names are read; anything after them is left unread.
 bool ReadMipFile(const char* path, MipImage& out);
 
 // Encodes an image; its texel count must match its chain.

@@ -5,6 +5,7 @@
 // sanitizer report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -35,6 +36,22 @@ struct BrokenData {
     const char* renderer = "glide";
     bool setupWindow = false;  // run through the setup window
 };
+
+// What the output must name for a case: the file a start-up failure or a
+// silent sound system comes from.
+std::string NamedFile(const std::string& name)
+{
+    static const std::pair<const char*, const char*> files[] = {
+        {"TruncatedTexture", "textures\\floor.mip"}, {"MissingTexture", "textures\\wall.mip"},
+        {"CorruptFontMagic", "textures\\font.mip"}, {"EffectMissing", "sfx\\taghit.wav"},
+        {"EffectWithAbsurdRate", "sfx\\explode.wav"}, {"MusicMissing", "Music\\Music4.xm"},
+        {"EmptyDataFolder", "textures\\font.mip: missing, unreadable or not a usable .mip file (and 37 more)"},
+    };
+    for (const auto& [test, file] : files)
+        if (name == test)
+            return file;
+    return "";
+}
 
 void Truncate(const fs::path& file, size_t bytes)
 {
@@ -112,6 +129,12 @@ const std::vector<BrokenData>& Cases()
          Outcome::Runs, "opengl"},
         {"TruncatedTextureOpenGL", [](const fs::path& d) { Truncate(d / "textures/checker.mip", 600); },
          Outcome::StartUpFails, "opengl"},
+        {"EmptyDataFolder",
+         [](const fs::path& d) {
+             fs::remove_all(d);
+             fs::create_directory(d);
+         },
+         Outcome::StartUpFails},
         {"LevelFileEmpty", [](const fs::path& d) { Write(d / "ldata.txt", ""); }, Outcome::NoLevelData},
         {"LevelFileBinaryGarbage", [](const fs::path& d) { Write(d / "ldata.txt", Garbage(5000, 7)); },
          Outcome::NoLevelData},
@@ -218,11 +241,17 @@ TEST_P(BrokenDataFolder, EndsTheWayTheGameSays)
     case Outcome::StartUpFails:
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
+        EXPECT_LE(std::count(r.output.begin(), r.output.end(), '\n'), 3) << "a few clear lines: " << r.output;
         break;
     case Outcome::Runs:
     case Outcome::NoLevelData:
         EXPECT_EQ(r.exitCode, 0) << r.output;
         break;
+    }
+    const std::string named = NamedFile(c.name);
+    if (!named.empty()) {
+        EXPECT_NE(r.output.find(named), std::string::npos) << "the message should name " << named << ": "
+                                                           << r.output;
     }
     if (!levels)
         return;
@@ -232,6 +261,45 @@ TEST_P(BrokenDataFolder, EndsTheWayTheGameSays)
     const std::vector<DrawnText> texts = DrawnTexts(FrameCalls(calls, 60));
     const bool errorShown = FindText(texts, "ERROR... NO LEVEL DATA") != nullptr;
     EXPECT_EQ(errorShown, c.outcome == Outcome::NoLevelData) << ::testing::PrintToString(TextStrings(texts));
+}
+
+// The plug-in itself missing or broken: "Cannot Load Graphics DLL", exit
+// code 1, and a line that says what the loader found.
+TEST(BrokenPlugin, MissingOrUnloadablePluginFilesEndStartUp)
+{
+    const std::string dir = MakeTempDir("broken-plugin");
+    // The executable alone in a folder with its data: neither plug-in is
+    // beside it.
+    fs::copy_file(BuildPath("vorna"), dir + "/vorna");
+    fs::permissions(dir + "/vorna", fs::perms::owner_all);
+    fs::copy(BuildPath("data"), dir + "/data", fs::copy_options::recursive);
+    Bytes library = ReadBytes(BuildPath("vorna3dfx.so"));
+    library.resize(4096);
+    WriteBytes(dir + "/truncated.so", library);
+    WriteTextFile(dir + "/text.so", "not a library\n");
+    WriteTextFile(dir + "/empty.so", "");
+    fs::create_directory(dir + "/folder.so");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--renderer", "glide"},
+        {"--renderer", "opengl"},
+        {"--plugin", dir + "/truncated.so"},
+        {"--plugin", dir + "/text.so"},
+        {"--plugin", dir + "/empty.so"},
+        {"--plugin", dir + "/folder.so"},
+        {"--plugin", BuildPath("libglide3x.so")},  // a library, but not a renderer
+    };
+    for (const std::vector<std::string>& args : cases) {
+        RunOptions o;
+        o.args = {"--no-setup", "--frames", "3", "--fixed-step", "0.02"};
+        o.args.insert(o.args.end(), args.begin(), args.end());
+        o.timeoutSeconds = 60;
+        o.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+        const ProcessResult r = RunProcess(dir + "/vorna", o);
+        EXPECT_EQ(r.exitCode, 1) << ::testing::PrintToString(args) << r.output;
+        EXPECT_NE(r.output.find("Cannot Load Graphics DLL"), std::string::npos) << r.output;
+        EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
+    }
+    RemoveTree(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneThingBroken, BrokenDataFolder, ::testing::Range<size_t>(0, Cases().size()),

@@ -2,6 +2,13 @@
 // is self-consistent and lies inside the bytes it was given.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
 #include "plugins/common/mip_file.h"
 #include "tests/robustness/mutator.h"
 #include "tests/robustness/robustness_fixtures.h"
@@ -114,6 +121,42 @@ TEST(MipReader, DamagedFilesOnDiskAndUnreadablePaths)
     EXPECT_FALSE(ReadMipFile((dir + "/missing.mip").c_str(), image));
     EXPECT_FALSE(ReadMipFile(dir.c_str(), image)) << "a folder is no texture";
     EXPECT_FALSE(ReadMipFile("", image));
+    RemoveTree(dir);
+}
+
+// A texture whose file goes on and on after its texels (here a pipe fed
+// with up to 256 MB): the reader takes what the header names and stops, and
+// the writer soon finds the pipe closed.
+TEST(MipReader, ReadsNoFurtherThanItsSizeField)
+{
+    const std::string dir = MakeTempDir("mip-endless");
+    const std::string path = dir + "/endless.mip";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    constexpr size_t kFeed = 256u << 20;
+    size_t written = 0;
+    std::thread writer([&] {
+        const int fd = open(path.c_str(), O_WRONLY);
+        if (fd < 0)
+            return;
+        Bytes head = MipHeader(1, 8, 8, 128);
+        head.resize(16 + 128, 0x11);
+        bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
+        const Bytes more(65536, 0x22);
+        while (ok && written < kFeed) {
+            const ssize_t n = write(fd, more.data(), more.size());  // fails once the reader has closed
+            ok = n > 0;
+            written += ok ? static_cast<size_t>(n) : 0;
+        }
+        close(fd);
+    });
+    MipImage image;
+    const bool read = ReadMipFile(path.c_str(), image);
+    writer.join();
+    EXPECT_LT(written, kFeed / 16) << "the reader went on past the texels";
+    EXPECT_TRUE(read);
+    EXPECT_EQ(image.width, 8);
+    EXPECT_EQ(image.texels.size(), 64u);
     RemoveTree(dir);
 }
 

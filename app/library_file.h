@@ -1,0 +1,12 @@
+// A look at a shared-library file before it is handed to the system loader.
+// The loader maps a library's segments straight from the file; one that was
+// cut short (an interrupted copy) is mapped past its end, and the first
+// touch of the missing part kills the process instead of failing the load.
+#pragma once
+
+#include <string>
+
+// False, with `why`, when `path` is not a regular file, or is an ELF file
+// whose loadable segments reach past its end. Anything else (another kind
+// of library file included) is left to the loader to judge.
+bool IsCompleteLibraryFile(const std::string& path, std::string& why);
