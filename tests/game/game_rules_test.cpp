@@ -1,9 +1,16 @@
 // The rules of play: enemies let out by tags, RAGE, scoring, the end of a
 // level, losing a ball, the quit question and steering.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "audio/sound_system.h"
 #include "game/ball.h"
 #include "game/ball_controller.h"
 #include "game/effects.h"
 #include "game/enemy_controller.h"
+#include "tests/audio/audio_fixtures.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -405,6 +412,89 @@ TEST_F(GameRules, LaterStepsOfOneFrameOverwriteTheState)
         Frame();
         EXPECT_EQ(world->state(), c.result);
         EXPECT_FALSE(world->player()->ball()->IsDrawEnabled()) << "the clock destroyed the ball";
+        world.reset();
+    }
+}
+
+// The game with a sound system that records what it plays into a file; the
+// four effects are constant levels of their own (tests/audio), so the level
+// heard tells which effects play.
+class GameSound : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        const std::string soundDir = dir + "/sound";
+        capture = soundDir + "/out.raw";
+        WriteEffectFiles(soundDir);
+        // The effects are opened relative to the working directory.
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(soundDir);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        const bool ready = sound.Init(nullptr);
+        std::filesystem::current_path(previous);
+        ASSERT_TRUE(ready);
+        sound.SetEffectsVolume(100);
+        ObjectRegistry::Set(SoundSystemSlot, &sound);
+    }
+    void TearDown() override
+    {
+        ObjectRegistry::Set(SoundSystemSlot, nullptr);
+        sound.Shutdown();
+        GameFixture::TearDown();
+    }
+    // The loudest sample of the next 0.4 seconds of output.
+    int Heard()
+    {
+        const long from = CaptureFrames(capture);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return PeakLevel(ReadCaptureLeft(capture, from));
+    }
+
+    SoundSystem sound;
+    std::string capture;
+};
+
+TEST_F(GameSound, EachLevelStartsItsMusicTrackAndTheSixthStartsTheFirstAgain)
+{
+    const Grid g = TagRow();
+    MakeWorld(LevelFile({g, g, g, g, g, g, g}));
+    input->SetMode(InGame);
+    for (int level = 0; level < 7; ++level) {
+        SCOPED_TRACE(level + 1);
+        world->SetLevelIndex(level);
+        world->SetState(LoadLevel);
+        Frame();
+        ASSERT_EQ(world->state(), LevelIntro);
+        EXPECT_EQ(sound.currentTrack(), level % 5 + 1);
+    }
+}
+
+TEST_F(GameSound, ATagChimesABlueTagPowersUpAndABallExplodes)
+{
+    const struct {
+        const char* what;
+        char cell;  // the cell the ball rolls onto
+        int level;  // what is heard
+    } cases[] = {
+        {"a tag", '1', EffectLevel(MenuClickEffect)},
+        {"the last tag: the chime and the level's end", '2', EffectLevel(MenuClickEffect) + EffectLevel(ExplodeEffect)},
+        {"a blue tag", '3', EffectLevel(PowerUpEffect)},
+        {"a pen", '5', EffectLevel(ExplodeEffect)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // (2, 7) holds the cell; a '2' there stands for the level's only tag.
+        Grid g = Grid().Set(1, 7, 'X').Set(2, 7, c.cell == '2' ? '1' : c.cell).Set(14, 14, '5');
+        if (c.cell != '2')
+            g.Set(9, 9, '1');
+        MakeWorld(LevelFile({g}));
+        StartPlaying();
+        EXPECT_EQ(Heard(), 0) << "nothing plays before the ball arrives";
+        Roll(Vk::Right);
+        EXPECT_NEAR(Heard(), c.level, 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         world.reset();
     }
 }
