@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/printable_text.h"
 #include "app/resolution.h"
 
 namespace {
@@ -45,11 +46,12 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
         else if (value == "opengl")
             o.rendererIndex = 1;
         else
-            return error = "--renderer takes glide or opengl, not '" + value + "'", false;
+            return error = "--renderer takes glide or opengl, not '" + PrintableText(value) + "'", false;
     } else if (name == "--resolution") {
         const int index = ResolutionIndexFromText(value);
         if (index < 0)
-            return error = "--resolution takes 640x480, 800x600 or 1024x768, not '" + value + "'", false;
+            return error = "--resolution takes 640x480, 800x600 or 1024x768, not '" + PrintableText(value) + "'",
+                   false;
         o.resolutionIndex = index;
     } else if (name == "--data") {
         o.dataDir = value;
@@ -57,16 +59,16 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
         o.pluginFile = value;
     } else if (name == "--seed") {
         if (!ParseLong(value, 0, number) || number > 0xFFFFFFFFL)
-            return error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'", false;
+            return error = "--seed takes a whole number from 0 to 4294967295, not '" + PrintableText(value) + "'", false;
         o.seed = static_cast<unsigned>(number);
     } else if (name == "--fixed-step") {
         double seconds = 0;
         if (!ParseSeconds(value, seconds))
-            return error = "--fixed-step takes seconds above 0 and at most 10, not '" + value + "'", false;
+            return error = "--fixed-step takes seconds above 0 and at most 10, not '" + PrintableText(value) + "'", false;
         o.fixedStep = seconds;
     } else if (name == "--frames") {
         if (!ParseLong(value, 1, number))
-            return error = "--frames takes a whole number of at least 1, not '" + value + "'", false;
+            return error = "--frames takes a whole number of at least 1, not '" + PrintableText(value) + "'", false;
         o.frames = number;
     } else if (name == "--script") {
         o.scriptFile = value;
@@ -75,11 +77,11 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
         ScreenshotRequest shot;
         if (colon == std::string::npos || !ParseLong(value.substr(0, colon), 1, shot.frame) ||
             colon + 1 >= value.size())
-            return error = "--screenshot takes FRAME:FILE, not '" + value + "'", false;
+            return error = "--screenshot takes FRAME:FILE, not '" + PrintableText(value) + "'", false;
         shot.path = value.substr(colon + 1);
         o.screenshots.push_back(shot);
     } else {
-        return error = "unknown option '" + name + "' (see --help)", false;
+        return error = "unknown option '" + PrintableText(name) + "' (see --help)", false;
     }
     return true;
 }
@@ -118,7 +120,7 @@ bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options,
             hasValue = true;
         }
         if (hasValue && !TakesValue(arg)) {
-            error = "option " + arg + " takes no value, not '" + value + "'";
+            error = "option " + PrintableText(arg) + " takes no value, not '" + PrintableText(value) + "'";
             return false;
         }
         if (arg == "--help" || arg == "-h") {
@@ -138,7 +140,7 @@ bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options,
             if (!ParseValueOption(arg, value, o, error))
                 return false;
         } else {
-            error = "unknown option '" + arg + "' (see --help)";
+            error = "unknown option '" + PrintableText(arg) + "' (see --help)";
             return false;
         }
     }

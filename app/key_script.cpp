@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/printable_text.h"
 #include "app/virtual_keys.h"
 
 namespace {
@@ -44,21 +45,6 @@ bool ParseLine(const std::string& line, std::vector<ScriptEvent>& events)
     return true;
 }
 
-// The bad line as it can be shown in a one-line message: control bytes as
-// '?', and cut short when it is long.
-std::string Printable(const std::string& line)
-{
-    constexpr size_t kShown = 60;
-    std::string shown;
-    for (size_t i = 0; i < line.size() && i < kShown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        shown.push_back(c < 0x20 || c == 0x7F ? '?' : line[i]);
-    }
-    if (line.size() > kShown)
-        shown += "...";
-    return shown;
-}
-
 }  // namespace
 
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error)
@@ -70,7 +56,8 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, s
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!ParseLine(line, parsed)) {
-            error = "script line " + std::to_string(number) + " is not 'FRAME KEY down|up' or 'FRAME quit': " + Printable(line);
+            error = "script line " + std::to_string(number) + " is not 'FRAME KEY down|up' or 'FRAME quit': " +
+                    PrintableText(line);
             return false;
         }
     }
@@ -86,13 +73,13 @@ bool LoadKeyScript(const std::string& path, std::vector<ScriptEvent>& events, st
     std::error_code ec;
     std::ifstream file(path, std::ios::binary);
     if (!file || std::filesystem::is_directory(path, ec)) {
-        error = "--script: cannot read script file '" + path + "'";
+        error = "--script: cannot read script file '" + PrintableText(path, 200) + "'";
         return false;
     }
     std::ostringstream text;
     text << file.rdbuf();
     if (!ParseKeyScript(text.str(), events, error)) {
-        error = path + ": " + error;
+        error = PrintableText(path, 200) + ": " + error;
         return false;
     }
     return true;

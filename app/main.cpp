@@ -14,6 +14,7 @@
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/printable_text.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
 #include "app/setup_dialog.h"
@@ -94,7 +95,7 @@ int RunGame(const LaunchOptions& options, LoopControl& control)
     const std::string exeFolder = ExecutableFolder();
     fs::path dataFolder;
     if (!ChooseDataFolder(options, exeFolder, dataFolder)) {
-        std::fprintf(stderr, "vorna: --data: '%s' is not a folder\n", options.dataDir.c_str());
+        std::fprintf(stderr, "vorna: --data: '%s' is not a folder\n", PrintableText(options.dataDir, 200).c_str());
         return kExitUsage;
     }
     for (ScreenshotRequest& shot : control.screenshots)

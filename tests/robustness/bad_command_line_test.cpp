@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include "app/command_line.h"
+#include "app/key_script.h"
+#include "tests/robustness/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +60,10 @@ const std::vector<BadLine>& BadCommandLines()
         {{"--data", "$DIR/a-file"}, "--data"},
         {{"--script", "$DIR/none.txt"}, "none.txt"},
         {{"--script", "$DIR"}, "--script"},
+        {{"--renderer", "gl\nide"}, "--renderer"},
+        {{"--bogus\n\x1b[2J"}, "--bogus"},
+        {{"--data", "$DIR/new\nline"}, "--data"},
+        {{"--frames", std::string(3000, '9')}, "--frames"},
     };
     return cases;
 }
@@ -164,6 +171,74 @@ TEST_F(BadCommandLine, GoodScriptsWithOddButValidLinesAreTaken)
     const ProcessResult r = Run({"--frames", "3", "--script", dir + "/script.txt"});
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("Cannot Load Graphics DLL"), std::string::npos) << r.output;
+}
+
+// The parsers themselves with thousands of random command lines and
+// scripts built from the words they know and the bytes they do not.
+TEST(CommandLineParsers, RandomInputIsTakenOrRefusedWithOneLine)
+{
+    TestRandom random(0x61726773);
+    const char* const words[] = {"--renderer", "glide", "opengl", "--resolution", "640x480", "1024x768", "--windowed",
+                                 "--no-setup", "--data", "--plugin", "--seed", "--fixed-step", "--frames",
+                                 "--script", "--screenshot", "--help", "--version", "5", "0", "-1", "0.02", "3:x.png",
+                                 "=", "--frames=", "--seed=7", "", "-", "--", "\xff\xfe", "1e400", "nan"};
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> args = {"vorna"};
+        for (size_t i = 0, n = random.Below(8); i < n; ++i) {
+            std::string w = words[random.Below(std::size(words))];
+            if (random.OneIn(5))
+                w += static_cast<char>(random.Below(256));
+            args.push_back(w);
+        }
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        LaunchOptions options;
+        std::string error;
+        if (!ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error)) {
+            ASSERT_FALSE(error.empty());
+            ASSERT_EQ(error.find('\n'), std::string::npos) << error;
+        } else {
+            if (options.fixedStep) {
+                ASSERT_GT(*options.fixedStep, 0.0);
+                ASSERT_LE(*options.fixedStep, 10.0);
+            }
+            ASSERT_GE(options.frames, 0);
+            for (const ScreenshotRequest& shot : options.screenshots) {
+                ASSERT_GE(shot.frame, 1);
+                ASSERT_FALSE(shot.path.empty());
+            }
+        }
+    }
+    const char* const lineWords[] = {"1", "2", "999999999", "0", "-3", "Up", "Down", "Esc", "F12", "F13", "255",
+                                     "256", "down", "up", "quit", "#", "\t", "  ", "\r", "A", "z", "\x01"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (size_t line = 0, lines = random.Below(6); line < lines; ++line) {
+            for (size_t i = 0, n = random.Below(5); i < n; ++i)
+                text += std::string(lineWords[random.Below(std::size(lineWords))]) + (random.OneIn(4) ? "" : " ");
+            if (random.OneIn(8))
+                text += static_cast<char>(random.Below(256));
+            text += "\n";
+        }
+        std::vector<ScriptEvent> events;
+        std::string error;
+        if (!ParseKeyScript(text, events, error)) {
+            ASSERT_EQ(error.find('\n'), std::string::npos) << error;
+            ASSERT_LT(error.size(), 200u);
+            continue;
+        }
+        for (size_t i = 0; i < events.size(); ++i) {
+            ASSERT_GE(events[i].frame, 1);
+            if (events[i].type != ScriptEvent::QuitEvent) {
+                ASSERT_GE(events[i].virtualKey, 0);
+                ASSERT_LE(events[i].virtualKey, 255);
+            }
+            if (i > 0) {
+                ASSERT_LE(events[i - 1].frame, events[i].frame);
+            }
+        }
+    }
 }
 
 }  // namespace
