@@ -40,16 +40,16 @@ constexpr double kLongestEffectSeconds = 60.0;
 
 bool IsPlayableEffectFile(const char* path)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &spec, &data, &length))
+    if (!SDL_LoadWAV(path, &format, &data, &length))
         return false;
     SDL_FreeWAV(data);
-    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq < kLowestEffectRate || spec.freq > kHighestEffectRate)
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format.format)) / 8 * format.channels;
+    if (frameBytes <= 0 || format.freq < kLowestEffectRate || format.freq > kHighestEffectRate)
         return false;
-    return static_cast<double>(length) / frameBytes / spec.freq <= kLongestEffectSeconds;
+    return static_cast<double>(length) / frameBytes / format.freq <= kLongestEffectSeconds;
 }
 
 int ClampVolume(int volume)

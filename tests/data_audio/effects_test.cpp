@@ -16,24 +16,24 @@ std::string EffectPath(const std::string& name) { return std::string(VORNA_DATA_
 // A WAV read with SDL_LoadWAV, as mono 16-bit values.
 struct Wav {
     bool loaded = false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     std::vector<int16_t> mono;
-    double Seconds() const { return spec.freq > 0 ? static_cast<double>(mono.size()) / spec.freq : 0.0; }
+    double Seconds() const { return format.freq > 0 ? static_cast<double>(mono.size()) / format.freq : 0.0; }
 };
 
 Wav LoadWithSdl(const std::string& path) {
     Wav w;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &w.spec, &data, &length)) return w;
+    if (!SDL_LoadWAV(path.c_str(), &w.format, &data, &length)) return w;
     w.loaded = true;
-    if (w.spec.format == AUDIO_S16LSB && w.spec.channels >= 1) {
-        const size_t frames = length / 2 / w.spec.channels;
+    if (w.format.format == AUDIO_S16LSB && w.format.channels >= 1) {
+        const size_t frames = length / 2 / w.format.channels;
         const int16_t* s = reinterpret_cast<const int16_t*>(data);
         for (size_t i = 0; i < frames; ++i) {
             int sum = 0;
-            for (int c = 0; c < w.spec.channels; ++c) sum += s[i * w.spec.channels + c];
-            w.mono.push_back(static_cast<int16_t>(sum / w.spec.channels));
+            for (int c = 0; c < w.format.channels; ++c) sum += s[i * w.format.channels + c];
+            w.mono.push_back(static_cast<int16_t>(sum / w.format.channels));
         }
     }
     SDL_FreeWAV(data);
@@ -51,9 +51,9 @@ class EffectTest : public ::testing::TestWithParam<EffectCase> {};
 TEST_P(EffectTest, LoadsWithSdlAsSixteenBitPcmOfASensibleLength) {
     const Wav w = LoadWithSdl(EffectPath(GetParam().file));
     ASSERT_TRUE(w.loaded) << SDL_GetError();
-    EXPECT_EQ(w.spec.format, AUDIO_S16LSB);
-    EXPECT_TRUE(w.spec.freq == 44100 || w.spec.freq == 22050) << w.spec.freq;
-    EXPECT_TRUE(w.spec.channels == 1 || w.spec.channels == 2);
+    EXPECT_EQ(w.format.format, AUDIO_S16LSB);
+    EXPECT_TRUE(w.format.freq == 44100 || w.format.freq == 22050) << w.format.freq;
+    EXPECT_TRUE(w.format.channels == 1 || w.format.channels == 2);
     EXPECT_GE(w.Seconds(), GetParam().minSeconds) << GetParam().use;
     EXPECT_LE(w.Seconds(), GetParam().maxSeconds) << GetParam().use;
 }
@@ -111,27 +111,27 @@ double LowShare(const std::vector<int16_t>& x, double rate, double cutoff) {
 TEST(EffectCharacterTest, TheMenuClickIsShortAndCrisp) {
     const Wav w = LoadWithSdl(EffectPath("taghit.wav"));
     ASSERT_TRUE(w.loaded);
-    const size_t first30ms = static_cast<size_t>(0.03 * w.spec.freq);
+    const size_t first30ms = static_cast<size_t>(0.03 * w.format.freq);
     const double early = MeasureLevels(w.mono, 0, first30ms).rms;
     const double late = MeasureLevels(w.mono, first30ms, w.mono.size()).rms;
     EXPECT_GT(early, 4.0 * late) << "the click should be over almost at once";
-    EXPECT_LT(LowShare(w.mono, w.spec.freq, 300.0), 0.1) << "the click should have no boom";
+    EXPECT_LT(LowShare(w.mono, w.format.freq, 300.0), 0.1) << "the click should have no boom";
 }
 
 TEST(EffectCharacterTest, TheTagChimeIsBrightAndRinging) {
     const Wav w = LoadWithSdl(EffectPath("menuclick.wav"));
     ASSERT_TRUE(w.loaded);
-    EXPECT_LT(LowShare(w.mono, w.spec.freq, 400.0), 0.1) << "the chime should be bright";
+    EXPECT_LT(LowShare(w.mono, w.format.freq, 400.0), 0.1) << "the chime should be bright";
     // It rings on: still sounding after a quarter of a second.
-    const size_t quarter = static_cast<size_t>(0.25 * w.spec.freq);
-    EXPECT_GT(MeasureLevels(w.mono, quarter, quarter + w.spec.freq / 10).rms, 32767 * 0.03);
+    const size_t quarter = static_cast<size_t>(0.25 * w.format.freq);
+    EXPECT_GT(MeasureLevels(w.mono, quarter, quarter + w.format.freq / 10).rms, 32767 * 0.03);
 }
 
 TEST(EffectCharacterTest, TheExplosionRumblesAndDecays) {
     const Wav w = LoadWithSdl(EffectPath("explode.wav"));
     ASSERT_TRUE(w.loaded);
-    EXPECT_GT(LowShare(w.mono, w.spec.freq, 200.0), 0.3) << "the explosion should carry a low rumble";
-    const size_t tenth = static_cast<size_t>(w.spec.freq / 10);
+    EXPECT_GT(LowShare(w.mono, w.format.freq, 200.0), 0.3) << "the explosion should carry a low rumble";
+    const size_t tenth = static_cast<size_t>(w.format.freq / 10);
     const double start = MeasureLevels(w.mono, 0, 2 * tenth).rms;
     const double end = MeasureLevels(w.mono, w.mono.size() - 2 * tenth, w.mono.size()).rms;
     EXPECT_GT(start, 8.0 * end) << "the explosion should die away";
@@ -144,7 +144,7 @@ TEST(EffectCharacterTest, ThePowerUpRises) {
     const std::vector<int16_t> early(w.mono.begin() + n / 20, w.mono.begin() + n / 4);
     const std::vector<int16_t> late(w.mono.begin() + n / 2, w.mono.begin() + 3 * n / 4);
     // The dominant pitch climbs: the early part has more low energy.
-    EXPECT_GT(LowShare(early, w.spec.freq, 500.0), 2.0 * LowShare(late, w.spec.freq, 500.0));
+    EXPECT_GT(LowShare(early, w.format.freq, 500.0), 2.0 * LowShare(late, w.format.freq, 500.0));
     // Energetic: loud all the way through its main part.
     EXPECT_GT(MeasureLevels(late).rms, 32767 * 0.1);
 }
