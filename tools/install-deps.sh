@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libxmp-dev libgl-dev libglu1-mesa-dev libegl-dev libpng-dev
-  libgl1-mesa-dri libegl1 libgtest-dev libgmock-dev
+  libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgtest-dev libgmock-dev
   xvfb xauth
 )
 
