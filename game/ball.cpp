@@ -16,7 +16,9 @@ constexpr float kShadowRadius = 26.0f;
 constexpr float kShadowGrey = 64.0f;
 constexpr int kShadowStyle = 21;
 
-void SpherePoint(float longitude, float latitude, float* out)
+}  // namespace
+
+void BallSurfacePoint(float longitude, float latitude, float* out)
 {
     const float a = longitude * kDegreesToRadians;
     const float b = latitude * kDegreesToRadians;
@@ -24,8 +26,6 @@ void SpherePoint(float longitude, float latitude, float* out)
     out[1] = kBallRadius * std::sin(a) * std::sin(b);
     out[2] = kBallRadius * std::cos(b);
 }
-
-}  // namespace
 
 Ball::Ball()
 {
@@ -38,10 +38,10 @@ void Ball::Build(float cx, float cy, int ballStyle)
     for (float a = 0.0f; a < 360.0f; a += kBallStep) {
         for (float b = 0.0f; b < 180.0f; b += kBallStep) {
             float p[4][3];
-            SpherePoint(a, b, p[0]);
-            SpherePoint(a + kBallStep, b, p[1]);
-            SpherePoint(a + kBallStep, b + kBallStep, p[2]);
-            SpherePoint(a, b + kBallStep, p[3]);
+            BallSurfacePoint(a, b, p[0]);
+            BallSurfacePoint(a + kBallStep, b, p[1]);
+            BallSurfacePoint(a + kBallStep, b + kBallStep, p[2]);
+            BallSurfacePoint(a, b + kBallStep, p[3]);
             const float uv[4][2] = {{a * kTexelsPerDegree, b * kTexelsPerDegree},
                                     {(a + kBallStep) * kTexelsPerDegree, b * kTexelsPerDegree},
                                     {(a + kBallStep) * kTexelsPerDegree, (b + kBallStep) * kTexelsPerDegree},

@@ -13,6 +13,10 @@
 constexpr float kBallRadius = 24.0f;
 constexpr float kBallCentreZ = 120.0f;
 
+// The point of a ball's surface at longitude and latitude in degrees
+// (latitude 0 at the top), relative to the ball's centre.
+void BallSurfacePoint(float longitude, float latitude, float* out);
+
 class Ball : public MeshObject {
 public:
     // Empty mesh; drawn, not updated.

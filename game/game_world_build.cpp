@@ -35,15 +35,6 @@ constexpr int kEnemyPriority = 5;
 
 float CellCentre(int cell) { return kCellSize * cell + kCellSize * 0.5f; }
 
-void SpherePoint(float longitude, float latitude, float* out)
-{
-    const float a = longitude * kDegreesToRadians;
-    const float b = latitude * kDegreesToRadians;
-    out[0] = kBallRadius * std::cos(a) * std::sin(b);
-    out[1] = kBallRadius * std::sin(a) * std::sin(b);
-    out[2] = kBallRadius * std::cos(b);
-}
-
 }  // namespace
 
 void GameWorld::BuildLevel(int level)
@@ -181,10 +172,10 @@ void GameWorld::ExplodeBall(const Ball& ball)
                 return;
             }
             float p[4][3];
-            SpherePoint(a, b, p[0]);
-            SpherePoint(a + s, b, p[1]);
-            SpherePoint(a + s, b + s, p[2]);
-            SpherePoint(a, b + s, p[3]);
+            BallSurfacePoint(a, b, p[0]);
+            BallSurfacePoint(a + s, b, p[1]);
+            BallSurfacePoint(a + s, b + s, p[2]);
+            BallSurfacePoint(a, b + s, p[3]);
             const float uv[4][2] = {{a * k, b * k}, {(a + s) * k, b * k}, {(a + s) * k, (b + s) * k}, {a * k, (b + s) * k}};
             piece->AddQuadUV(p[0], p[1], p[2], p[3], uv[0], uv[1], uv[2], uv[3], ball.style);
             const float origin[3] = {0.0f, 0.0f, 0.0f};
