@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "app/setup_dialog_layout.h"
+#include "resources/setup_dialog_template.h"
 #include "app/startup_settings.h"
 
 // The controls that take the focus, in tab order.
