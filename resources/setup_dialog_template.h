@@ -1,6 +1,6 @@
-// The setup window's template: where its controls sit, in pixels of its client area. The
-// window is laid out in dialog units of an 8-point dialog font (one unit is
-// 1.5 pixels across and 1.625 down) and converted once here.
+// The setup window's template: where its controls sit, in pixels of its
+// client area. The window is laid out in dialog units of an 8-point dialog
+// font (one unit is 1.5 pixels across and 1.625 down) and converted once here.
 #pragma once
 
 struct DialogRect {
