@@ -18,6 +18,17 @@ SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     }
     // In a window as in full screen, the window stands at the top-left corner.
+    // A full-screen window is made borderless at the desktop's size from the
+    // start, so it covers the screen even where no window manager grants the
+    // full-screen request.
+    if (!windowed) {
+        flags |= SDL_WINDOW_BORDERLESS;
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
     return SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
 }
 

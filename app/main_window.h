@@ -3,8 +3,9 @@
 
 struct SDL_Window;
 
-// A window titled "Vorna" whose drawable area is width x height, or desktop
-// full screen when not windowed. `opengl` makes it usable for an OpenGL
+// A window titled "Vorna" whose drawable area is width x height, or a
+// borderless desktop full-screen window of the desktop's size when not
+// windowed (the renderer fits its width x height picture into it). `opengl` makes it usable for an OpenGL
 // context. Null on failure (SDL_GetError says why).
 SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl);
 

@@ -46,4 +46,22 @@ TEST_F(MainWindow, StandsAtTheTopLeftCornerWithTheResolutionsSize)
     }
 }
 
+// A full-screen window is borderless and as large as the desktop from the
+// start, so it covers the screen even where no window manager makes it
+// full screen.
+TEST_F(MainWindow, FullScreenWindowCoversTheDesktopFromTheStart)
+{
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    SDL_Window* window = CreateMainWindow(640, 480, false, false);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, desktop.w);
+    EXPECT_EQ(h, desktop.h);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    SDL_DestroyWindow(window);
+}
+
 }  // namespace
