@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -90,9 +91,10 @@ bool IsUnattended(const LaunchOptions& options)
     return options.frames > 0 || !options.scriptFile.empty() || options.fixedStep.has_value();
 }
 
-int RunGame(const LaunchOptions& options, LoopControl& control)
+// Makes the data folder the working directory; screenshot paths given
+// relative to the old one are made absolute first. An exit code on failure.
+std::optional<int> EnterDataFolder(const LaunchOptions& options, const std::string& exeFolder, LoopControl& control)
 {
-    const std::string exeFolder = ExecutableFolder();
     fs::path dataFolder;
     if (!ChooseDataFolder(options, exeFolder, dataFolder)) {
         std::fprintf(stderr, "vorna: --data: '%s' is not a folder\n", PrintableText(options.dataDir, 200).c_str());
@@ -106,27 +108,24 @@ int RunGame(const LaunchOptions& options, LoopControl& control)
         std::fprintf(stderr, "vorna: cannot enter data folder %s: %s\n", dataFolder.c_str(), ec.message().c_str());
         return kExitFailure;
     }
+    return std::nullopt;
+}
 
+StartupSettings SettingsFromOptions(const LaunchOptions& options)
+{
     StartupSettings settings;
     if (options.rendererIndex)
         settings.rendererIndex = *options.rendererIndex;
     if (options.resolutionIndex)
         settings.resolutionIndex = *options.resolutionIndex;
     settings.windowed = options.windowed;
-    if (!options.noSetup && RunSetupDialog(settings) == 0)
-        return kExitOk;
-    if (!IsValidResolutionIndex(settings.resolutionIndex))
-        settings.resolutionIndex = 0;
+    return settings;
+}
 
-    std::string error;
-    const std::string pluginPath = PluginPath(options, settings.rendererIndex, exeFolder);
-    if (pluginPath.empty() || !LoadRendererPlugin(pluginPath, error)) {
-        if (!error.empty())
-            std::fprintf(stderr, "vorna: %s\n", error.c_str());
-        ShowFailure("Cannot Load Graphics DLL");
-        return kExitFailure;
-    }
-
+// Window, Engine, message loop and the ordered shutdown, with the plug-in
+// loaded. Returns the exit code.
+int RunEngine(const LaunchOptions& options, const StartupSettings& settings, const LoopControl& control)
+{
     const Resolution res = kResolutions[settings.resolutionIndex];
     SDL_Window* window = CreateMainWindow(res.width, res.height, settings.windowed, settings.rendererIndex == 1);
     if (!window) {
@@ -144,7 +143,6 @@ int RunGame(const LaunchOptions& options, LoopControl& control)
         engine->SetRandomSeed(*options.seed);
     if (!engine->Init(window, settings.resolutionIndex, settings.windowed)) {
         ShowFailure("Cannot Initalize Game Engine!");
-        engine.reset();
         return kExitFailure;
     }
 
@@ -154,6 +152,29 @@ int RunGame(const LaunchOptions& options, LoopControl& control)
     engine.reset();
     SDL_DestroyWindow(window);
     return code;
+}
+
+int RunGame(const LaunchOptions& options, LoopControl& control)
+{
+    const std::string exeFolder = ExecutableFolder();
+    if (const std::optional<int> failed = EnterDataFolder(options, exeFolder, control))
+        return *failed;
+
+    StartupSettings settings = SettingsFromOptions(options);
+    if (!options.noSetup && RunSetupDialog(settings) == 0)
+        return kExitOk;
+    if (!IsValidResolutionIndex(settings.resolutionIndex))
+        settings.resolutionIndex = 0;
+
+    std::string error;
+    const std::string pluginPath = PluginPath(options, settings.rendererIndex, exeFolder);
+    if (pluginPath.empty() || !LoadRendererPlugin(pluginPath, error)) {
+        if (!error.empty())
+            std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        ShowFailure("Cannot Load Graphics DLL");
+        return kExitFailure;
+    }
+    return RunEngine(options, settings, control);
 }
 
 }  // namespace
