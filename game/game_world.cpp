@@ -75,7 +75,7 @@ bool GameWorld::LoadLevels(const char* fileName)
     std::string why;
     const bool ok = levels.LoadLevels(fileName, &why);
     if (why != fileProblem && !why.empty())
-        std::fprintf(stderr, "Vorna: level file %s: %s\n", fileName, why.c_str());
+        std::fprintf(stderr, "vorna: level file %s: %s\n", fileName, why.c_str());
     fileProblem = why;
     return ok;
 }
@@ -182,7 +182,7 @@ void GameWorld::StartLevel()
         BuildLevel(levelIndex);
         SetPlayerShown(true, false);
     } else {
-        std::fprintf(stderr, "Vorna: level %d cannot be played: %s\n", levelIndex + 1, problem.c_str());
+        std::fprintf(stderr, "vorna: level %d cannot be played: %s\n", levelIndex + 1, problem.c_str());
         blueTags = 0;
         tags = 0;
     }
