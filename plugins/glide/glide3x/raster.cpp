@@ -17,10 +17,13 @@ namespace {
 // that comes from a 5- or 6-bit value converts back to that value exactly.
 constexpr int kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
 
+// One flat table so a row's cursor can step from the red cells to the green
+// and blue ones: red at 0, green at kDitherChannel and blue at
+// 2 * kDitherChannel entries, each channel 16 cells of 256 values.
+constexpr int kDitherChannel = 16 * 256;
+
 struct DitherTables {
-    uint16_t red[16][256];
-    uint16_t green[16][256];
-    uint16_t blue[16][256];
+    uint16_t cells[3 * kDitherChannel];
     DitherTables()
     {
         for (int cell = 0; cell < 16; ++cell) {
@@ -29,21 +32,21 @@ struct DitherTables {
             for (int c = 0; c < 256; ++c) {
                 const int v5 = (c * 31 + t5) / 255;
                 const int v6 = (c * 63 + t6) / 255;
-                red[cell][c] = static_cast<uint16_t>(v5 << 11);
-                green[cell][c] = static_cast<uint16_t>(v6 << 5);
-                blue[cell][c] = static_cast<uint16_t>(v5);
+                const int at = cell * 256 + c;
+                cells[at] = static_cast<uint16_t>(v5 << 11);
+                cells[kDitherChannel + at] = static_cast<uint16_t>(v6 << 5);
+                cells[2 * kDitherChannel + at] = static_cast<uint16_t>(v5);
             }
         }
     }
 };
 const DitherTables dither;
 
-// One row's cells of the dither tables: red at 0, green at +4096 and blue at
-// +8192 entries from `base`.
+// One row's cells of the dither tables.
 struct DitherRow {
     const uint16_t* base;
     bool enabled;
-    explicit DitherRow(int y, bool on) : base(dither.red[(y & 3) * 4]), enabled(on) {}
+    explicit DitherRow(int y, bool on) : base(dither.cells + (y & 3) * 4 * 256), enabled(on) {}
     uint16_t Pixel(int x, uint32_t r, uint32_t g, uint32_t b) const { return DitherPixelAt(base, enabled, x, r, g, b); }
 
     static uint16_t DitherPixelAt(const uint16_t* base, bool enabled, int x, uint32_t r, uint32_t g, uint32_t b)
@@ -51,10 +54,10 @@ struct DitherRow {
         if (!enabled)
             return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
         const int cell = (x & 3) << 8;
-        return static_cast<uint16_t>(base[cell + r] | base[4096 + cell + g] | base[8192 + cell + b]);
+        return static_cast<uint16_t>(base[cell + r] | base[kDitherChannel + cell + g] |
+                                     base[2 * kDitherChannel + cell + b]);
     }
 };
-static_assert(sizeof(DitherTables::red) == 4096 * sizeof(uint16_t), "tables back to back");
 
 inline void UnpackPixel(uint32_t p, uint32_t& r, uint32_t& g, uint32_t& b)
 {
