@@ -186,4 +186,14 @@ TEST_F(Texturing, TexturesReachingPastTheMemoryAreNotSampled)
     EXPECT_TRUE(Near(Pixel(32, 32), Rgb{0, 0, 255}, 0));  // the vertex colour alone
 }
 
+TEST_F(Texturing, ADownloadToAnOddAddressLeavesTheMemoryAlone)
+{
+    std::vector<uint16_t> red(8 * 8, Texel(31, 0, 0)), green(8 * 8, Texel(0, 31, 0));
+    UseTexture(red, GR_LOD_LOG2_8, GR_LOD_LOG2_8, GR_ASPECT_LOG2_1x1);
+    GrTexInfo info{GR_LOD_LOG2_8, GR_LOD_LOG2_8, GR_ASPECT_LOG2_1x1, GR_TEXFMT_ARGB_1555, green.data()};
+    grTexDownloadMipMap(GR_TMU0, 1, GR_MIPMAPLEVELMASK_BOTH, &info);
+    DrawRect(0, 0, 16, 16, kWhite);
+    EXPECT_TRUE(Near(Pixel(8, 8), Rgb{255, 0, 0}, 0));
+}
+
 }  // namespace

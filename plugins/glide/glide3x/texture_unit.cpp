@@ -65,7 +65,9 @@ TextureUnit::TextureUnit() : words(kTmuMemoryBytes / 2, 0), decoded(kTmuMemoryBy
 void TextureUnit::Download(uint32_t address, const GrTexInfo& info)
 {
     const uint32_t bytes = TextureBytes(info);
-    if (bytes == 0 || !info.data || address >= kTmuMemoryBytes)
+    // An odd address names no texel: refused, as grTexSource refuses it,
+    // rather than rounded down onto the texel before it.
+    if (bytes == 0 || !info.data || address % 2 != 0 || address >= kTmuMemoryBytes)
         return;
     const uint32_t first = address / 2;
     const uint32_t count = std::min(bytes / 2, static_cast<uint32_t>(words.size()) - first);

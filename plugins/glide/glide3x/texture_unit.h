@@ -66,7 +66,8 @@ public:
     TextureUnit();
 
     // Copies the levels of `info` into memory at `address`, as far as they
-    // fit; the raw 16-bit words and the decoded texels both.
+    // fit; the raw 16-bit words and the decoded texels both. An odd address
+    // or an unusable description changes nothing.
     void Download(uint32_t address, const GrTexInfo& info);
     // Start state: no texture, default filtering and combine (memory kept).
     void Reset()
