@@ -366,16 +366,6 @@ ShadeChoice ChooseShade(BlendMode blend)
 constexpr int kSegment = 16;  // pixels between perspective divisions
 constexpr double kFixed = 65536.0;
 
-inline int32_t ToFixed(double v)
-{
-    v *= kFixed;
-    if (!(v > -2.0e9))
-        return -2000000000;
-    if (v > 2.0e9)
-        return 2000000000;
-    return static_cast<int32_t>(v);
-}
-
 inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
 
 // Colour or alpha at a pixel centre, through the pipeline's source.
