@@ -17,6 +17,12 @@ constexpr float kBallCentreZ = 120.0f;
 // (latitude 0 at the top), relative to the ball's centre.
 void BallSurfacePoint(float longitude, float latitude, float* out);
 
+// Adds to `mesh` the patch of a ball's surface between longitudes
+// [longitude, longitude + step] and latitudes [latitude, latitude + step]
+// in degrees, relative to the ball's centre, textured in `style` with the
+// whole texture wrapped once round the ball.
+void AddBallPatch(MeshObject& mesh, float longitude, float latitude, float step, int style);
+
 class Ball : public MeshObject {
 public:
     // Empty mesh; drawn, not updated.

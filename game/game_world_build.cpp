@@ -20,7 +20,6 @@ constexpr int kPlayerBallStyle = 10;
 constexpr int kFirstEnemyStyle = 11;
 constexpr int kLastEnemyStyle = 13;
 constexpr int kInnerFaceStyle = 3;
-constexpr float kTexelsPerDegree = 1.4166666f;
 constexpr float kFragmentStep = 45.0f;
 constexpr float kFragmentSpeed = 512.0f;
 
@@ -161,7 +160,6 @@ void GameWorld::SpawnEnemy()
 void GameWorld::ExplodeBall(const Ball& ball)
 {
     const float* centre = ball.Centroid();
-    const float k = kTexelsPerDegree;
     const float s = kFragmentStep;
     for (float a = 0.0f; a < 360.0f; a += s) {
         for (float b = 0.0f; b < 180.0f; b += s) {
@@ -171,13 +169,12 @@ void GameWorld::ExplodeBall(const Ball& ball)
                 delete piece;
                 return;
             }
+            AddBallPatch(*piece, a, b, s, ball.style);
             float p[4][3];
             BallSurfacePoint(a, b, p[0]);
             BallSurfacePoint(a + s, b, p[1]);
             BallSurfacePoint(a + s, b + s, p[2]);
             BallSurfacePoint(a, b + s, p[3]);
-            const float uv[4][2] = {{a * k, b * k}, {(a + s) * k, b * k}, {(a + s) * k, (b + s) * k}, {a * k, (b + s) * k}};
-            piece->AddQuadUV(p[0], p[1], p[2], p[3], uv[0], uv[1], uv[2], uv[3], ball.style);
             const float origin[3] = {0.0f, 0.0f, 0.0f};
             piece->AddTriangle(origin, p[0], p[1], kInnerFaceStyle);
             piece->AddTriangle(origin, p[1], p[2], kInnerFaceStyle);
