@@ -121,6 +121,11 @@ public:
     }
 
 private:
+    // BuildLevel's parts: the objects of one cell, one marker disc, and the
+    // player's ball, shadow and rings.
+    void BuildCell(int x, int y, char cell);
+    void AddDisc(int x, int y, int takenStyle, int baseStyle);
+    void BuildPlayer(int x, int y);
     void ResetForNewGame();
     void StepState(float dt);
     void StartLevel();

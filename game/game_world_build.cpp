@@ -20,6 +20,12 @@ constexpr int kPlayerBallStyle = 10;
 constexpr int kFirstEnemyStyle = 11;
 constexpr int kLastEnemyStyle = 13;
 constexpr int kInnerFaceStyle = 3;
+// Marker discs: the style shown until taken, then the one shown after.
+constexpr int kTagStyle = 4;
+constexpr int kTakenTagStyle = 5;
+constexpr int kBlueTagStyle = 6;
+constexpr int kTakenBlueTagStyle = 7;
+constexpr int kPenStyle = 8;
 constexpr float kFragmentStep = 45.0f;
 constexpr float kFragmentSpeed = 512.0f;
 
@@ -50,82 +56,84 @@ void GameWorld::BuildLevel(int level)
         return;
     }
     const char* grid = levels.Grid(level);
-    for (int x = 0; x < kGridSize; ++x) {
-        for (int y = 0; y < kGridSize; ++y) {
-            const float cx = CellCentre(x);
-            const float cy = CellCentre(y);
-            const float cornerX = kCellSize * x;
-            const float cornerY = kCellSize * y;
-            switch (grid[y * kGridSize + x]) {
-            case kWallCell: {
-                auto* wall = new WallBlock;
-                wall->Build(cx, cy, true, true, true, true);
-                Insert(wall, kWallPriority);
-                break;
-            }
-            case kTagCell: {
-                auto* pole = new FlagPole;
-                pole->Build(cornerX, cornerY);
-                Insert(pole, kMarkerPriority);
-                auto* flag = new Flag;
-                flag->Build(cornerX, cornerY);
-                Insert(flag, kMarkerPriority);
-                auto* disc = new MarkerDisc;
-                disc->SetStyles(5, 4);
-                disc->Build(cx, cy);
-                disc->SetCell(x, y);
-                if (Insert(disc, kMarkerPriority))
-                    discs.push_back(disc);
-                ++tags;
-                break;
-            }
-            case kBlueTagCell: {
-                ++blueTags;
-                auto* disc = new MarkerDisc;
-                disc->SetStyles(7, 6);
-                disc->Build(cx, cy);
-                disc->SetCell(x, y);
-                if (Insert(disc, kMarkerPriority))
-                    discs.push_back(disc);
-                break;
-            }
-            case kPenCell: {
-                auto* disc = new MarkerDisc;
-                disc->SetStyles(8, 8);
-                disc->Build(cx, cy);
-                disc->SetCell(x, y);
-                if (Insert(disc, kMarkerPriority))
-                    discs.push_back(disc);
-                spawnPoints.Add(x, y);
-                break;
-            }
-            case kStartCell: {
-                auto* ball = new Ball;
-                ball->Build(cx, cy, kPlayerBallStyle);
-                Insert(ball, kPlayerBallPriority);
-                playerController->SetBall(ball);
-                playerCell[0] = x;
-                playerCell[1] = y;
-                auto* shadow = new BallShadow;
-                shadow->Build(cx, cy);
-                Insert(shadow, kPlayerShadowPriority);
-                const int axes[BallController::kRingCount] = {2, 1, 0};
-                for (int slot = 0; slot < BallController::kRingCount; ++slot) {
-                    auto* ring = new RageRing;
-                    ring->Build(cx, cy, kBallCentreZ, axes[slot], 255.0f, 255.0f, 255.0f);
-                    Insert(ring, kRingPriority);
-                    playerController->SetRing(slot, ring);
-                }
-                playerController->SetShadow(shadow);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
+    for (int x = 0; x < kGridSize; ++x)
+        for (int y = 0; y < kGridSize; ++y)
+            BuildCell(x, y, grid[y * kGridSize + x]);
     if (spawnPoints.Count() > 0)
         spawnPoints.SetCursor(std::rand() % spawnPoints.Count());
+}
+
+void GameWorld::BuildCell(int x, int y, char cell)
+{
+    const float cx = CellCentre(x);
+    const float cy = CellCentre(y);
+    switch (cell) {
+    case kWallCell: {
+        auto* wall = new WallBlock;
+        wall->Build(cx, cy, true, true, true, true);
+        Insert(wall, kWallPriority);
+        break;
+    }
+    case kTagCell: {
+        const float cornerX = kCellSize * x;
+        const float cornerY = kCellSize * y;
+        auto* pole = new FlagPole;
+        pole->Build(cornerX, cornerY);
+        Insert(pole, kMarkerPriority);
+        auto* flag = new Flag;
+        flag->Build(cornerX, cornerY);
+        Insert(flag, kMarkerPriority);
+        AddDisc(x, y, kTakenTagStyle, kTagStyle);
+        ++tags;
+        break;
+    }
+    case kBlueTagCell:
+        ++blueTags;
+        AddDisc(x, y, kTakenBlueTagStyle, kBlueTagStyle);
+        break;
+    case kPenCell:
+        AddDisc(x, y, kPenStyle, kPenStyle);
+        spawnPoints.Add(x, y);
+        break;
+    case kStartCell:
+        BuildPlayer(x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameWorld::AddDisc(int x, int y, int takenStyle, int baseStyle)
+{
+    auto* disc = new MarkerDisc;
+    disc->SetStyles(takenStyle, baseStyle);
+    disc->Build(CellCentre(x), CellCentre(y));
+    disc->SetCell(x, y);
+    if (Insert(disc, kMarkerPriority))
+        discs.push_back(disc);
+}
+
+void GameWorld::BuildPlayer(int x, int y)
+{
+    const float cx = CellCentre(x);
+    const float cy = CellCentre(y);
+    auto* ball = new Ball;
+    ball->Build(cx, cy, kPlayerBallStyle);
+    Insert(ball, kPlayerBallPriority);
+    playerController->SetBall(ball);
+    playerCell[0] = x;
+    playerCell[1] = y;
+    auto* shadow = new BallShadow;
+    shadow->Build(cx, cy);
+    Insert(shadow, kPlayerShadowPriority);
+    const int axes[BallController::kRingCount] = {2, 1, 0};
+    for (int slot = 0; slot < BallController::kRingCount; ++slot) {
+        auto* ring = new RageRing;
+        ring->Build(cx, cy, kBallCentreZ, axes[slot], 255.0f, 255.0f, 255.0f);
+        Insert(ring, kRingPriority);
+        playerController->SetRing(slot, ring);
+    }
+    playerController->SetShadow(shadow);
 }
 
 void GameWorld::SpawnEnemy()
