@@ -19,8 +19,9 @@ void BallSurfacePoint(float longitude, float latitude, float* out);
 
 // Adds to `mesh` the patch of a ball's surface between longitudes
 // [longitude, longitude + step] and latitudes [latitude, latitude + step]
-// in degrees, relative to the ball's centre, textured in `style` with the
-// whole texture wrapped once round the ball.
+// in degrees, relative to the ball's centre, in texture style `style`: u
+// runs from 0 to 510 once round the ball (the texture twice), v from 0 to
+// 255 from pole to pole.
 void AddBallPatch(MeshObject& mesh, float longitude, float latitude, float step, int style);
 
 class Ball : public MeshObject {
