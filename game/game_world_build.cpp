@@ -15,17 +15,8 @@
 
 namespace {
 
-constexpr float kCellSize = 64.0f;
 constexpr int kPlayerBallStyle = 10;
-constexpr int kFirstEnemyStyle = 11;
-constexpr int kLastEnemyStyle = 13;
 constexpr int kInnerFaceStyle = 3;
-// Marker discs: the style shown until taken, then the one shown after.
-constexpr int kTagStyle = 4;
-constexpr int kTakenTagStyle = 5;
-constexpr int kBlueTagStyle = 6;
-constexpr int kTakenBlueTagStyle = 7;
-constexpr int kPenStyle = 8;
 constexpr float kFragmentStep = 45.0f;
 constexpr float kFragmentSpeed = 512.0f;
 
@@ -38,7 +29,7 @@ constexpr int kPlayerShadowPriority = 3;
 constexpr int kRingPriority = 4;
 constexpr int kEnemyPriority = 5;
 
-float CellCentre(int cell) { return kCellSize * cell + kCellSize * 0.5f; }
+float CellCentre(int cell) { return GameWorld::kCellSize * cell + GameWorld::kCellSize * 0.5f; }
 
 }  // namespace
 
@@ -83,16 +74,16 @@ void GameWorld::BuildCell(int x, int y, char cell)
         auto* flag = new Flag;
         flag->Build(cornerX, cornerY);
         Insert(flag, kMarkerPriority);
-        AddDisc(x, y, kTakenTagStyle, kTagStyle);
+        AddDisc(x, y, kTakenTagDiscStyle, kTagDiscStyle);
         ++tags;
         break;
     }
     case kBlueTagCell:
         ++blueTags;
-        AddDisc(x, y, kTakenBlueTagStyle, kBlueTagStyle);
+        AddDisc(x, y, kTakenBlueTagDiscStyle, kBlueTagDiscStyle);
         break;
     case kPenCell:
-        AddDisc(x, y, kPenStyle, kPenStyle);
+        AddDisc(x, y, kPenDiscStyle, kPenDiscStyle);
         spawnPoints.Add(x, y);
         break;
     case kStartCell:
