@@ -10,17 +10,9 @@
 
 namespace {
 
-struct Colour {
-    float r, g, b;
-};
-constexpr Colour kWhite{255.0f, 255.0f, 255.0f};
-constexpr Colour kRed{255.0f, 0.0f, 0.0f};
-constexpr Colour kYellow{255.0f, 255.0f, 0.0f};
-
-void Text(const char* text, float x, float y, float scale, Colour c)
-{
-    DrawString(text, x, y, scale, c.r, c.g, c.b);
-}
+constexpr TextColour kWhite{255.0f, 255.0f, 255.0f};
+constexpr TextColour kRed{255.0f, 0.0f, 0.0f};
+constexpr TextColour kYellow{255.0f, 255.0f, 0.0f};
 
 float Length(const char* text) { return static_cast<float>(std::strlen(text)); }
 
@@ -45,7 +37,7 @@ void HudTask::Draw()
     const FrontEndMode mode = input->mode();
     if (world->levelCount() == 0) {
         if (mode == InGame)
-            Text("ERROR... NO LEVEL DATA", ScreenCenterX() - 220.0f, ScreenCenterY(), 1.0f, kRed);
+            DrawString("ERROR... NO LEVEL DATA", ScreenCenterX() - 220.0f, ScreenCenterY(), 1.0f, kRed);
         else if (mode == QuitQuestion)
             DrawQuitQuestion(*world);
         return;
@@ -62,8 +54,8 @@ void HudTask::DrawQuitQuestion(GameWorld& world)
     const float cx = ScreenCenterX();
     const float cy = ScreenCenterY();
     DrawPanel(cx - 220.0f, cy + 33.0f, cx + 220.0f, cy - 40.0f);
-    Text("PAUSED", cx - 60.0f, cy, 1.0f, kWhite);
-    Text("Press Y to quit. Press N to continue play.", cx - 205.0f, cy - 30.0f, 0.5f, kWhite);
+    DrawString("PAUSED", cx - 60.0f, cy, 1.0f, kWhite);
+    DrawString("Press Y to quit. Press N to continue play.", cx - 205.0f, cy - 30.0f, 0.5f, kWhite);
 }
 
 void HudTask::DrawInGame(GameWorld& world)
@@ -78,13 +70,13 @@ void HudTask::DrawInGame(GameWorld& world)
     if (world.state() == LevelIntro)
         DrawLevelTitle(world);
     if (world.state() == Died)
-        Text("You Died", cx - 80.0f, cy, 1.0f, kWhite);
+        DrawString("You Died", cx - 80.0f, cy, 1.0f, kWhite);
     if (world.state() == GameOver)
-        Text("Game Over", cx - 90.0f, cy, 1.0f, kWhite);
+        DrawString("Game Over", cx - 90.0f, cy, 1.0f, kWhite);
     if (world.state() == OutOfTime)
-        Text("Out of Time", cx - 110.0f, cy, 1.0f, kWhite);
+        DrawString("Out of Time", cx - 110.0f, cy, 1.0f, kWhite);
     if (world.state() == AllLevelsDone)
-        Text("Thats all folks...", cx - 180.0f, cy, 1.0f, kWhite);
+        DrawString("Thats all folks...", cx - 180.0f, cy, 1.0f, kWhite);
     if (world.state() == LevelComplete)
         DrawBonus(world);
     if (world.state() == Playing)
@@ -98,21 +90,21 @@ void HudTask::DrawLevelTitle(const GameWorld& world)
     char text[96];
     DrawPanel(cx - 256.0f, top - 1.0f, cx + 256.0f, top - 122.0f);
     std::snprintf(text, sizeof text, world.levelNumber() < 10 ? "Level 0%i" : "Level %i", world.levelNumber());
-    Text(text, cx - 80.0f, top - 30.0f, 1.0f, kWhite);
+    DrawString(text, cx - 80.0f, top - 30.0f, 1.0f, kWhite);
     const char* name = world.levelName();
-    Text(name, cx - 10.0f * (Length(name) + 1.0f), top - 60.0f, 1.0f, kWhite);
+    DrawString(name, cx - 10.0f * (Length(name) + 1.0f), top - 60.0f, 1.0f, kWhite);
     if (!world.levelProblem().empty()) {
         // A level that cannot be built: say why, and how to go on.
         std::snprintf(text, sizeof text, "Cannot be played: %s", world.levelProblem().c_str());
-        Text(text, cx - 5.0f * Length(text), top - 82.0f, 0.5f, kRed);
-        Text("Press any key to skip it", cx - 120.0f, top - 120.0f, 0.5f, kWhite);
+        DrawString(text, cx - 5.0f * Length(text), top - 82.0f, 0.5f, kRed);
+        DrawString("Press any key to skip it", cx - 120.0f, top - 120.0f, 0.5f, kWhite);
         return;
     }
     std::snprintf(text, sizeof text, "Difficulty: %s", world.difficultyName());
-    Text(text, cx - 5.0f * Length(text), top - 75.0f, 0.5f, kRed);
+    DrawString(text, cx - 5.0f * Length(text), top - 75.0f, 0.5f, kRed);
     std::snprintf(text, sizeof text, "Time Limit: %d seconds", world.timeLimit());
-    Text(text, cx - 5.0f * Length(text), top - 90.0f, 0.5f, kRed);
-    Text("Press any key to begin", cx - 115.0f, top - 120.0f, 0.5f, kWhite);
+    DrawString(text, cx - 5.0f * Length(text), top - 90.0f, 0.5f, kRed);
+    DrawString("Press any key to begin", cx - 115.0f, top - 120.0f, 0.5f, kWhite);
 }
 
 void HudTask::DrawBonus(const GameWorld& world)
@@ -124,14 +116,14 @@ void HudTask::DrawBonus(const GameWorld& world)
     char text[64];
     DrawPanel(cx - 130.0f, cy + 145.0f, cx + 130.0f, cy - 50.0f);
     std::snprintf(text, sizeof text, "Level %d", world.levelNumber());
-    Text(text, cx - 10.0f * Length(text), cy + 110.0f, 1.0f, kWhite);
+    DrawString(text, cx - 10.0f * Length(text), cy + 110.0f, 1.0f, kWhite);
     std::snprintf(text, sizeof text, "Time Bonus: %d", timeBonus);
-    Text(text, cx - 5.0f * Length(text), cy + 80.0f, 0.5f, kYellow);
+    DrawString(text, cx - 5.0f * Length(text), cy + 80.0f, 0.5f, kYellow);
     std::snprintf(text, sizeof text, "Blue Tag Bonus: %d", blueBonus);
-    Text(text, cx - 5.0f * Length(text), cy + 60.0f, 0.5f, kYellow);
-    Text("Total Score", cx - 110.0f, cy + 20.0f, 1.0f, kWhite);
+    DrawString(text, cx - 5.0f * Length(text), cy + 60.0f, 0.5f, kYellow);
+    DrawString("Total Score", cx - 110.0f, cy + 20.0f, 1.0f, kWhite);
     std::snprintf(text, sizeof text, "%d", world.score() + timeBonus + blueBonus);
-    Text(text, cx - 10.0f * Length(text), cy - 20.0f, 1.0f, kRed);
+    DrawString(text, cx - 10.0f * Length(text), cy - 20.0f, 1.0f, kRed);
 }
 
 void HudTask::DrawStatusBar(const GameWorld& world)
@@ -147,18 +139,18 @@ void HudTask::DrawStatusBar(const GameWorld& world)
     const int minutes = t / 60;
     const int seconds = t - 60 * minutes;
     std::snprintf(text, sizeof text, seconds < 10 ? "Time: %d:0%d" : "Time: %d:%d", minutes, seconds);
-    Text(text, right - 200.0f, top - 30.0f, 1.0f, kWhite);
+    DrawString(text, right - 200.0f, top - 30.0f, 1.0f, kWhite);
     std::snprintf(text, sizeof text, world.tagsLeft() < 10 ? "Tags: 0%d" : "Tags: %d", world.tagsLeft());
-    Text(text, left + 2.0f, top - 30.0f, 1.0f, kWhite);
+    DrawString(text, left + 2.0f, top - 30.0f, 1.0f, kWhite);
     std::snprintf(text, sizeof text, "Balls: %d", world.ballsLeft());
-    Text(text, ScreenCenterX() - 80.0f, top - 30.0f, 1.0f, kWhite);
+    DrawString(text, ScreenCenterX() - 80.0f, top - 30.0f, 1.0f, kWhite);
 
     if (world.rageTimeLeft() != -1.0f) {
-        Text("RAGE", right - 80.0f, bottom + 150.0f, 1.0f, kRed);
+        DrawString("RAGE", right - 80.0f, bottom + 150.0f, 1.0f, kRed);
         std::snprintf(text, sizeof text, "%.2f", world.rageTimeLeft());
-        Text(text, right - 20.0f * Length(text), bottom + 120.0f, 1.0f, kYellow);
+        DrawString(text, right - 20.0f * Length(text), bottom + 120.0f, 1.0f, kYellow);
     }
     std::snprintf(text, sizeof text, "%d", world.score());
-    Text(text, right - 10.0f - 20.0f * Length(text), bottom + 20.0f, 1.0f, kYellow);
-    Text("Score", right - 110.0f, bottom + 50.0f, 1.0f, kYellow);
+    DrawString(text, right - 10.0f - 20.0f * Length(text), bottom + 20.0f, 1.0f, kYellow);
+    DrawString("Score", right - 110.0f, bottom + 50.0f, 1.0f, kYellow);
 }

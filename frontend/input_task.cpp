@@ -41,26 +41,27 @@ struct Input {
         return true;
     }
 
-    void StepEffectsVolume(int key, int step) const
+    // On a waiting report of `key`: moves one of the sound system's volumes
+    // by `step` within 0 to 100, applies it with `apply`, clicks.
+    void StepVolume(int key, int step, int SoundSystem::*volume, void (SoundSystem::*apply)(int)) const
     {
         if (!KeyPressed(key))
             return;
         if (sound) {
-            sound->effectsVolume = std::clamp(sound->effectsVolume + step, 0, 100);
-            sound->SetEffectsVolume(sound->effectsVolume);
+            sound->*volume = std::clamp(sound->*volume + step, 0, 100);
+            (sound->*apply)(sound->*volume);
         }
         Click();
     }
 
+    void StepEffectsVolume(int key, int step) const
+    {
+        StepVolume(key, step, &SoundSystem::effectsVolume, &SoundSystem::SetEffectsVolume);
+    }
+
     void StepMusicVolume(int key, int step) const
     {
-        if (!KeyPressed(key))
-            return;
-        if (sound) {
-            sound->musicVolume = std::clamp(sound->musicVolume + step, 0, 100);
-            sound->SetMusicVolume(sound->musicVolume);
-        }
-        Click();
+        StepVolume(key, step, &SoundSystem::musicVolume, &SoundSystem::SetMusicVolume);
     }
 };
 

@@ -13,35 +13,27 @@ const char* const MenuTask::kByLine = "By the Vorna team.";
 
 namespace {
 
-struct Colour {
-    float r, g, b;
-};
-constexpr Colour kRed{255.0f, 0.0f, 0.0f};
-constexpr Colour kWhite{255.0f, 255.0f, 255.0f};
-constexpr Colour kGrey{192.0f, 192.0f, 192.0f};
-
-void Text(const char* text, float x, float y, float scale, Colour c)
-{
-    DrawString(text, x, y, scale, c.r, c.g, c.b);
-}
+constexpr TextColour kRed{255.0f, 0.0f, 0.0f};
+constexpr TextColour kWhite{255.0f, 255.0f, 255.0f};
+constexpr TextColour kGrey{192.0f, 192.0f, 192.0f};
 
 // A selectable line: white when highlighted, grey otherwise.
 void Line(const char* text, float x, float y, bool highlighted)
 {
-    Text(text, x, y, 1.0f, highlighted ? kWhite : kGrey);
+    DrawString(text, x, y, 1.0f, highlighted ? kWhite : kGrey);
 }
 
 void Marker(float cx, float y)
 {
-    Text(">", cx - 120.0f, y, 1.0f, kRed);
+    DrawString(">", cx - 120.0f, y, 1.0f, kRed);
 }
 
 // Panel, title and by-line: the same on both pages.
 void Frame(float cx, float cy)
 {
     DrawPanel(cx - 130.0f, cy + 145.0f, cx + 130.0f, cy - 145.0f);
-    Text("Vorna", cx - 50.0f, cy + 110.0f, 1.0f, kRed);
-    Text(MenuTask::kByLine, cx - 90.0f, cy + 95.0f, 0.5f, kRed);
+    DrawString("Vorna", cx - 50.0f, cy + 110.0f, 1.0f, kRed);
+    DrawString(MenuTask::kByLine, cx - 90.0f, cy + 95.0f, 0.5f, kRed);
 }
 
 struct MenuLine {
@@ -72,8 +64,8 @@ void DrawSetupPage(FrontEndMode mode, float cx, float cy)
     const CameraTask* camera = ObjectRegistry::Get<CameraTask>(CameraTaskSlot);
 
     Frame(cx, cy);
-    Text("Volume", cx - 60.0f, cy + 40.0f, 1.0f, kRed);
-    Text("Camera", cx - 60.0f, cy - 80.0f, 1.0f, kRed);
+    DrawString("Volume", cx - 60.0f, cy + 40.0f, 1.0f, kRed);
+    DrawString("Camera", cx - 60.0f, cy - 80.0f, 1.0f, kRed);
 
     char soundText[32];
     char musicText[32];
@@ -87,7 +79,7 @@ void DrawSetupPage(FrontEndMode mode, float cx, float cy)
     Line(musicText, cx - 70.0f, cy - 40.0f, mode == SetupMusic);
     const float cameraX = cx - 10.0f * static_cast<float>(std::strlen(cameraText));
     Line(cameraText, cameraX, cy - 120.0f, mode == SetupCamera);
-    Text("Press ESC to go back", cx - 100.0f, cy - 140.0f, 0.5f, kWhite);
+    DrawString("Press ESC to go back", cx - 100.0f, cy - 140.0f, 0.5f, kWhite);
 }
 
 }  // namespace

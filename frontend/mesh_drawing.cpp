@@ -12,6 +12,22 @@ PolygonRenderer* EngineRenderer()
     return ObjectRegistry::Get<PolygonRenderer>(PolygonRendererSlot);
 }
 
+// The mesh's own colours inside a fog bracket, each triangle handed on by
+// `submit`.
+void DrawInFog(MeshObject& mesh, void (PolygonRenderer::*submit)())
+{
+    PolygonRenderer* renderer = EngineRenderer();
+    if (!renderer)
+        return;
+    gfx.GFXFoggingOn();
+    MeshList<MeshPolygon>& list = mesh.polygons;
+    for (list.cursor = list.head; list.cursor; list.cursor = list.cursor->next) {
+        renderer->LoadPolygon(*list.cursor);
+        (renderer->*submit)();
+    }
+    gfx.GFXFoggingOff();
+}
+
 }  // namespace
 
 void DrawLit(MeshObject& mesh)
@@ -28,28 +44,10 @@ void DrawLit(MeshObject& mesh)
 
 void DrawFogged(MeshObject& mesh)
 {
-    PolygonRenderer* renderer = EngineRenderer();
-    if (!renderer)
-        return;
-    gfx.GFXFoggingOn();
-    MeshList<MeshPolygon>& list = mesh.polygons;
-    for (list.cursor = list.head; list.cursor; list.cursor = list.cursor->next) {
-        renderer->LoadPolygon(*list.cursor);
-        renderer->Submit();
-    }
-    gfx.GFXFoggingOff();
+    DrawInFog(mesh, &PolygonRenderer::Submit);
 }
 
 void DrawFoggedHalfAlpha(MeshObject& mesh)
 {
-    PolygonRenderer* renderer = EngineRenderer();
-    if (!renderer)
-        return;
-    gfx.GFXFoggingOn();
-    MeshList<MeshPolygon>& list = mesh.polygons;
-    for (list.cursor = list.head; list.cursor; list.cursor = list.cursor->next) {
-        renderer->LoadPolygon(*list.cursor);
-        renderer->SubmitHalfAlpha();
-    }
-    gfx.GFXFoggingOff();
+    DrawInFog(mesh, &PolygonRenderer::SubmitHalfAlpha);
 }

@@ -25,6 +25,15 @@ constexpr uint8_t kEmptyGlyphCell = 44;
 // empty one.
 void DrawString(const char* text, float x, float y, float scale, float r, float g, float b);
 
+// A text colour, each part 0..255, and DrawString in that colour.
+struct TextColour {
+    float r, g, b;
+};
+inline void DrawString(const char* text, float x, float y, float scale, TextColour c)
+{
+    DrawString(text, x, y, scale, c.r, c.g, c.b);
+}
+
 // A translucent grey box with a bevelled edge (upper and left white, lower
 // and right black), given by its upper-left (x1, y1) and lower-right (x2, y2)
 // corners. Uses texture style 21; leaves the W-buffer on.

@@ -1,11 +1,12 @@
 #include "frontend/water_bed.h"
 
 #include "frontend/mesh_drawing.h"
+#include "frontend/water_sheet.h"
 
 namespace {
 
 constexpr float kFar = 32768.0f;
-constexpr float kHole = 1024.0f;
+constexpr float kHeight = 0.0f;
 constexpr float kTextureStretch = 0.25f;
 
 }  // namespace
@@ -13,18 +14,7 @@ constexpr float kTextureStretch = 0.25f;
 WaterBed::WaterBed(int style)
 {
     SetEnabled(true, true);
-    const float quads[4][4][3] = {
-        {{-kFar, kFar, 0}, {0, kFar, 0}, {0, -kFar, 0}, {-kFar, -kFar, 0}},
-        {{kHole, kFar, 0}, {kFar, kFar, 0}, {kFar, -kFar, 0}, {kHole, -kFar, 0}},
-        {{0, kFar, 0}, {kHole, kFar, 0}, {kHole, kHole, 0}, {0, kHole, 0}},
-        {{0, 0, 0}, {kHole, 0, 0}, {kHole, -kFar, 0}, {0, -kFar, 0}},
-    };
-    for (const auto& q : quads)
-        AddQuad(q[0], q[1], q[2], q[3], style);
-    for (UvNode* node = texCoords.head; node; node = node->next) {
-        node->u *= kTextureStretch;
-        node->v *= kTextureStretch;
-    }
+    AddWaterSheet(*this, kFar, kHeight, kTextureStretch, style);
 }
 
 void WaterBed::Draw()

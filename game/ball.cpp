@@ -27,6 +27,21 @@ void BallSurfacePoint(float longitude, float latitude, float* out)
     out[2] = kBallRadius * std::cos(b);
 }
 
+void AddBallPatch(MeshObject& mesh, float longitude, float latitude, float step, int style)
+{
+    const float a = longitude;
+    const float b = latitude;
+    const float k = kTexelsPerDegree;
+    float p[4][3];
+    BallSurfacePoint(a, b, p[0]);
+    BallSurfacePoint(a + step, b, p[1]);
+    BallSurfacePoint(a + step, b + step, p[2]);
+    BallSurfacePoint(a, b + step, p[3]);
+    const float uv[4][2] = {
+        {a * k, b * k}, {(a + step) * k, b * k}, {(a + step) * k, (b + step) * k}, {a * k, (b + step) * k}};
+    mesh.AddQuadUV(p[0], p[1], p[2], p[3], uv[0], uv[1], uv[2], uv[3], style);
+}
+
 Ball::Ball()
 {
     SetEnabled(true, false);
@@ -35,20 +50,9 @@ Ball::Ball()
 void Ball::Build(float cx, float cy, int ballStyle)
 {
     style = ballStyle;
-    for (float a = 0.0f; a < 360.0f; a += kBallStep) {
-        for (float b = 0.0f; b < 180.0f; b += kBallStep) {
-            float p[4][3];
-            BallSurfacePoint(a, b, p[0]);
-            BallSurfacePoint(a + kBallStep, b, p[1]);
-            BallSurfacePoint(a + kBallStep, b + kBallStep, p[2]);
-            BallSurfacePoint(a, b + kBallStep, p[3]);
-            const float uv[4][2] = {{a * kTexelsPerDegree, b * kTexelsPerDegree},
-                                    {(a + kBallStep) * kTexelsPerDegree, b * kTexelsPerDegree},
-                                    {(a + kBallStep) * kTexelsPerDegree, (b + kBallStep) * kTexelsPerDegree},
-                                    {a * kTexelsPerDegree, (b + kBallStep) * kTexelsPerDegree}};
-            AddQuadUV(p[0], p[1], p[2], p[3], uv[0], uv[1], uv[2], uv[3], ballStyle);
-        }
-    }
+    for (float a = 0.0f; a < 360.0f; a += kBallStep)
+        for (float b = 0.0f; b < 180.0f; b += kBallStep)
+            AddBallPatch(*this, a, b, kBallStep, ballStyle);
     for (PointNode* v = vertices.head; v; v = v->next) {
         v->x += cx;
         v->y += cy;
@@ -61,41 +65,18 @@ void Ball::Build(float cx, float cy, int ballStyle)
 
 void Ball::Translate(float dx, float dy)
 {
-    for (PointNode* v = vertices.head; v; v = v->next) {
-        v->x += dx;
-        v->y += dy;
-    }
+    ShiftVertices(*this, dx, dy);
     ComputeCentroid();
 }
 
 void Ball::RollAboutX(float degrees)
 {
-    const float t = degrees * kDegreesToRadians;
-    const float c = std::cos(t);
-    const float s = std::sin(t);
-    const float cy = centroid[1];
-    const float cz = centroid[2];
-    for (PointNode* v = vertices.head; v; v = v->next) {
-        const float y = v->y - cy;
-        const float z = v->z - cz;
-        v->y = cy + y * c - z * s;
-        v->z = cz + z * c + y * s;
-    }
+    TurnVertices(*this, &PointNode::y, &PointNode::z, centroid[1], centroid[2], degrees);
 }
 
 void Ball::RollAboutY(float degrees)
 {
-    const float t = degrees * kDegreesToRadians;
-    const float c = std::cos(t);
-    const float s = std::sin(t);
-    const float cx = centroid[0];
-    const float cz = centroid[2];
-    for (PointNode* v = vertices.head; v; v = v->next) {
-        const float x = v->x - cx;
-        const float z = v->z - cz;
-        v->x = cx + x * c - z * s;
-        v->z = cz + z * c + x * s;
-    }
+    TurnVertices(*this, &PointNode::x, &PointNode::z, centroid[0], centroid[2], degrees);
 }
 
 void Ball::Draw()
@@ -123,14 +104,7 @@ BallShadow::BallShadow()
 
 void BallShadow::Build(float cx, float cy)
 {
-    const float middle[3] = {cx, cy, kShadowZ};
-    for (int i = 0; i < 16; ++i) {
-        const float t0 = 22.5f * i * kDegreesToRadians;
-        const float t1 = 22.5f * (i + 1) * kDegreesToRadians;
-        const float p0[3] = {cx + kShadowRadius * std::cos(t0), cy + kShadowRadius * std::sin(t0), kShadowZ};
-        const float p1[3] = {cx + kShadowRadius * std::cos(t1), cy + kShadowRadius * std::sin(t1), kShadowZ};
-        AddTriangle(middle, p1, p0, kShadowStyle);
-    }
+    AddFlatDisc(*this, cx, cy, kShadowZ, kShadowRadius, kShadowStyle);
     for (PointNode* c = colours.head; c; c = c->next) {
         c->x = kShadowGrey;
         c->y = kShadowGrey;
@@ -141,10 +115,7 @@ void BallShadow::Build(float cx, float cy)
 
 void BallShadow::Translate(float dx, float dy)
 {
-    for (PointNode* v = vertices.head; v; v = v->next) {
-        v->x += dx;
-        v->y += dy;
-    }
+    ShiftVertices(*this, dx, dy);
 }
 
 void BallShadow::Draw()

@@ -17,6 +17,13 @@ constexpr float kBallCentreZ = 120.0f;
 // (latitude 0 at the top), relative to the ball's centre.
 void BallSurfacePoint(float longitude, float latitude, float* out);
 
+// Adds to `mesh` the patch of a ball's surface between longitudes
+// [longitude, longitude + step] and latitudes [latitude, latitude + step]
+// in degrees, relative to the ball's centre, in texture style `style`: u
+// runs from 0 to 510 once round the ball (the texture twice), v from 0 to
+// 255 from pole to pole.
+void AddBallPatch(MeshObject& mesh, float longitude, float latitude, float step, int style);
+
 class Ball : public MeshObject {
 public:
     // Empty mesh; drawn, not updated.

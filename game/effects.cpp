@@ -88,10 +88,7 @@ void RageRing::Build(float x, float y, float z, int32_t ringAxis, float r, float
 
 void RageRing::Translate(float dx, float dy)
 {
-    for (PointNode* v = vertices.head; v; v = v->next) {
-        v->x += dx;
-        v->y += dy;
-    }
+    ShiftVertices(*this, dx, dy);
     ComputeCentroid();
 }
 

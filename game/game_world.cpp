@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr float kCellSize = 64.0f;
 constexpr float kContactDistanceSquared = 2304.0f;  // (2 * ball radius)^2
 constexpr int kTagScore = 10;
 constexpr int kEnemyScore = 50;
@@ -28,11 +27,6 @@ constexpr float kBonusKeySeconds = 3.0f;
 constexpr float kBonusSeconds = 8.0f;
 constexpr int kMusicTracks = 5;
 constexpr int kLastKeyCode = 254;
-
-// Texture styles of the level's objects.
-constexpr int kTagDisc = 4;
-constexpr int kBlueTagDisc = 6;
-constexpr int kFirstEnemyStyle = 11;
 
 InputTask* Input() { return ObjectRegistry::Get<InputTask>(InputTaskSlot); }
 
@@ -298,8 +292,8 @@ void GameWorld::TakeTag()
     CurrentGrid()[playerCell[1] * kGridSize + playerCell[0]] = kTaggedCell;
     --tags;
     points += kTagScore;
-    TakeDiscs(playerCell[0], playerCell[1], kTagDisc);
-    if (AnyDiscLeft(kTagDisc)) {
+    TakeDiscs(playerCell[0], playerCell[1], kTagDiscStyle);
+    if (AnyDiscLeft(kTagDiscStyle)) {
         SpawnEnemy();
         return;
     }
@@ -326,7 +320,7 @@ void GameWorld::TakeBlueTag()
     --blueTags;
     PlayEffect(PowerUpEffect);
     CurrentGrid()[playerCell[1] * kGridSize + playerCell[0]] = kTakenBlueTagCell;
-    TakeDiscs(playerCell[0], playerCell[1], kBlueTagDisc);
+    TakeDiscs(playerCell[0], playerCell[1], kBlueTagDiscStyle);
     rageActive = true;
     rageClock = kRageSeconds;
 }

@@ -36,6 +36,18 @@ public:
     static constexpr float kPlayerRollSpeed = 350.0f;
     static constexpr int kSpareBallsAtStart = 2;
     static constexpr int kFurtherSpawnTries = 30;
+    // World units per grid cell.
+    static constexpr float kCellSize = 64.0f;
+    // Texture styles of the enemy balls, used in turn.
+    static constexpr int kFirstEnemyStyle = 11;
+    static constexpr int kLastEnemyStyle = 13;
+    // Texture styles of the marker discs: the one shown until the disc is
+    // taken and the one shown after (a pen's disc is never taken).
+    static constexpr int kTagDiscStyle = 4;
+    static constexpr int kTakenTagDiscStyle = 5;
+    static constexpr int kBlueTagDiscStyle = 6;
+    static constexpr int kTakenBlueTagDiscStyle = 7;
+    static constexpr int kPenDiscStyle = 8;
 
     // Reads `levelFile` once; update on, draw off; state LoadLevel.
     explicit GameWorld(const char* levelFile = "ldata.txt");
@@ -121,6 +133,11 @@ public:
     }
 
 private:
+    // BuildLevel's parts: the objects of one cell, one marker disc, and the
+    // player's ball, shadow and rings.
+    void BuildCell(int x, int y, char cell);
+    void AddDisc(int x, int y, int takenStyle, int baseStyle);
+    void BuildPlayer(int x, int y);
     void ResetForNewGame();
     void StepState(float dt);
     void StartLevel();

@@ -15,12 +15,8 @@
 
 namespace {
 
-constexpr float kCellSize = 64.0f;
 constexpr int kPlayerBallStyle = 10;
-constexpr int kFirstEnemyStyle = 11;
-constexpr int kLastEnemyStyle = 13;
 constexpr int kInnerFaceStyle = 3;
-constexpr float kTexelsPerDegree = 1.4166666f;
 constexpr float kFragmentStep = 45.0f;
 constexpr float kFragmentSpeed = 512.0f;
 
@@ -33,7 +29,7 @@ constexpr int kPlayerShadowPriority = 3;
 constexpr int kRingPriority = 4;
 constexpr int kEnemyPriority = 5;
 
-float CellCentre(int cell) { return kCellSize * cell + kCellSize * 0.5f; }
+float CellCentre(int cell) { return GameWorld::kCellSize * cell + GameWorld::kCellSize * 0.5f; }
 
 }  // namespace
 
@@ -51,82 +47,84 @@ void GameWorld::BuildLevel(int level)
         return;
     }
     const char* grid = levels.Grid(level);
-    for (int x = 0; x < kGridSize; ++x) {
-        for (int y = 0; y < kGridSize; ++y) {
-            const float cx = CellCentre(x);
-            const float cy = CellCentre(y);
-            const float cornerX = kCellSize * x;
-            const float cornerY = kCellSize * y;
-            switch (grid[y * kGridSize + x]) {
-            case kWallCell: {
-                auto* wall = new WallBlock;
-                wall->Build(cx, cy, true, true, true, true);
-                Insert(wall, kWallPriority);
-                break;
-            }
-            case kTagCell: {
-                auto* pole = new FlagPole;
-                pole->Build(cornerX, cornerY);
-                Insert(pole, kMarkerPriority);
-                auto* flag = new Flag;
-                flag->Build(cornerX, cornerY);
-                Insert(flag, kMarkerPriority);
-                auto* disc = new MarkerDisc;
-                disc->SetStyles(5, 4);
-                disc->Build(cx, cy);
-                disc->SetCell(x, y);
-                if (Insert(disc, kMarkerPriority))
-                    discs.push_back(disc);
-                ++tags;
-                break;
-            }
-            case kBlueTagCell: {
-                ++blueTags;
-                auto* disc = new MarkerDisc;
-                disc->SetStyles(7, 6);
-                disc->Build(cx, cy);
-                disc->SetCell(x, y);
-                if (Insert(disc, kMarkerPriority))
-                    discs.push_back(disc);
-                break;
-            }
-            case kPenCell: {
-                auto* disc = new MarkerDisc;
-                disc->SetStyles(8, 8);
-                disc->Build(cx, cy);
-                disc->SetCell(x, y);
-                if (Insert(disc, kMarkerPriority))
-                    discs.push_back(disc);
-                spawnPoints.Add(x, y);
-                break;
-            }
-            case kStartCell: {
-                auto* ball = new Ball;
-                ball->Build(cx, cy, kPlayerBallStyle);
-                Insert(ball, kPlayerBallPriority);
-                playerController->SetBall(ball);
-                playerCell[0] = x;
-                playerCell[1] = y;
-                auto* shadow = new BallShadow;
-                shadow->Build(cx, cy);
-                Insert(shadow, kPlayerShadowPriority);
-                const int axes[BallController::kRingCount] = {2, 1, 0};
-                for (int slot = 0; slot < BallController::kRingCount; ++slot) {
-                    auto* ring = new RageRing;
-                    ring->Build(cx, cy, kBallCentreZ, axes[slot], 255.0f, 255.0f, 255.0f);
-                    Insert(ring, kRingPriority);
-                    playerController->SetRing(slot, ring);
-                }
-                playerController->SetShadow(shadow);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
+    for (int x = 0; x < kGridSize; ++x)
+        for (int y = 0; y < kGridSize; ++y)
+            BuildCell(x, y, grid[y * kGridSize + x]);
     if (spawnPoints.Count() > 0)
         spawnPoints.SetCursor(std::rand() % spawnPoints.Count());
+}
+
+void GameWorld::BuildCell(int x, int y, char cell)
+{
+    const float cx = CellCentre(x);
+    const float cy = CellCentre(y);
+    switch (cell) {
+    case kWallCell: {
+        auto* wall = new WallBlock;
+        wall->Build(cx, cy, true, true, true, true);
+        Insert(wall, kWallPriority);
+        break;
+    }
+    case kTagCell: {
+        const float cornerX = kCellSize * x;
+        const float cornerY = kCellSize * y;
+        auto* pole = new FlagPole;
+        pole->Build(cornerX, cornerY);
+        Insert(pole, kMarkerPriority);
+        auto* flag = new Flag;
+        flag->Build(cornerX, cornerY);
+        Insert(flag, kMarkerPriority);
+        AddDisc(x, y, kTakenTagDiscStyle, kTagDiscStyle);
+        ++tags;
+        break;
+    }
+    case kBlueTagCell:
+        ++blueTags;
+        AddDisc(x, y, kTakenBlueTagDiscStyle, kBlueTagDiscStyle);
+        break;
+    case kPenCell:
+        AddDisc(x, y, kPenDiscStyle, kPenDiscStyle);
+        spawnPoints.Add(x, y);
+        break;
+    case kStartCell:
+        BuildPlayer(x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameWorld::AddDisc(int x, int y, int takenStyle, int baseStyle)
+{
+    auto* disc = new MarkerDisc;
+    disc->SetStyles(takenStyle, baseStyle);
+    disc->Build(CellCentre(x), CellCentre(y));
+    disc->SetCell(x, y);
+    if (Insert(disc, kMarkerPriority))
+        discs.push_back(disc);
+}
+
+void GameWorld::BuildPlayer(int x, int y)
+{
+    const float cx = CellCentre(x);
+    const float cy = CellCentre(y);
+    auto* ball = new Ball;
+    ball->Build(cx, cy, kPlayerBallStyle);
+    Insert(ball, kPlayerBallPriority);
+    playerController->SetBall(ball);
+    playerCell[0] = x;
+    playerCell[1] = y;
+    auto* shadow = new BallShadow;
+    shadow->Build(cx, cy);
+    Insert(shadow, kPlayerShadowPriority);
+    const int axes[BallController::kRingCount] = {2, 1, 0};
+    for (int slot = 0; slot < BallController::kRingCount; ++slot) {
+        auto* ring = new RageRing;
+        ring->Build(cx, cy, kBallCentreZ, axes[slot], 255.0f, 255.0f, 255.0f);
+        Insert(ring, kRingPriority);
+        playerController->SetRing(slot, ring);
+    }
+    playerController->SetShadow(shadow);
 }
 
 void GameWorld::SpawnEnemy()
@@ -161,7 +159,6 @@ void GameWorld::SpawnEnemy()
 void GameWorld::ExplodeBall(const Ball& ball)
 {
     const float* centre = ball.Centroid();
-    const float k = kTexelsPerDegree;
     const float s = kFragmentStep;
     for (float a = 0.0f; a < 360.0f; a += s) {
         for (float b = 0.0f; b < 180.0f; b += s) {
@@ -171,13 +168,12 @@ void GameWorld::ExplodeBall(const Ball& ball)
                 delete piece;
                 return;
             }
+            AddBallPatch(*piece, a, b, s, ball.style);
             float p[4][3];
             BallSurfacePoint(a, b, p[0]);
             BallSurfacePoint(a + s, b, p[1]);
             BallSurfacePoint(a + s, b + s, p[2]);
             BallSurfacePoint(a, b + s, p[3]);
-            const float uv[4][2] = {{a * k, b * k}, {(a + s) * k, b * k}, {(a + s) * k, (b + s) * k}, {a * k, (b + s) * k}};
-            piece->AddQuadUV(p[0], p[1], p[2], p[3], uv[0], uv[1], uv[2], uv[3], ball.style);
             const float origin[3] = {0.0f, 0.0f, 0.0f};
             piece->AddTriangle(origin, p[0], p[1], kInnerFaceStyle);
             piece->AddTriangle(origin, p[1], p[2], kInnerFaceStyle);

@@ -51,8 +51,7 @@ public:
                 overflow = true;
             c = Next();
         }
-        if (c != EOF)
-            std::ungetc(c, file);
+        Unread(c);
         if (!anyDigit)
             return Fail("malformed number \"" + text + "\"");
         if (overflow)
@@ -81,8 +80,8 @@ public:
         }
         // 31 characters kept: a '*' right after them still ends this text.
         const int c = Next();
-        if (c != '*' && c != EOF)
-            std::ungetc(c, file);
+        if (c != '*')
+            Unread(c);
         return true;
     }
 
@@ -106,15 +105,30 @@ private:
     // whichever way the file ends its lines. A CR on its own stays.
     int Next()
     {
-        const int c = std::getc(file);
+        const int c = Read();
         if (c != '\r')
             return c;
-        const int after = std::getc(file);
+        const int after = Read();
         if (after == '\n')
             return '\n';
-        if (after != EOF)
-            std::ungetc(after, file);
+        Unread(after);
         return c;
+    }
+
+    // The reader keeps its own pushed-back characters: a lone CR that ends a
+    // number puts back two (the CR and the character after it), more than
+    // std::ungetc promises to hold.
+    int Read()
+    {
+        if (pushedCount > 0)
+            return pushed[--pushedCount];
+        return std::getc(file);
+    }
+
+    void Unread(int c)
+    {
+        if (c != EOF && pushedCount < kMaxPushed)
+            pushed[pushedCount++] = c;
     }
 
     int SkipWhitespace()
@@ -148,7 +162,11 @@ private:
         return false;
     }
 
+    static constexpr int kMaxPushed = 2;
+
     std::FILE* file;
+    int pushed[kMaxPushed] = {};
+    int pushedCount = 0;
     bool failure = false;
     std::string reason;
 };

@@ -32,14 +32,7 @@ void MarkerDisc::SetStyles(int32_t takenValue, int32_t baseValue)
 
 void MarkerDisc::Build(float cx, float cy)
 {
-    const float middle[3] = {cx, cy, kDiscZ};
-    for (int i = 0; i < 16; ++i) {
-        const float t0 = 22.5f * i * kDegreesToRadians;
-        const float t1 = 22.5f * (i + 1) * kDegreesToRadians;
-        const float p0[3] = {cx + kDiscRadius * std::cos(t0), cy + kDiscRadius * std::sin(t0), kDiscZ};
-        const float p1[3] = {cx + kDiscRadius * std::cos(t1), cy + kDiscRadius * std::sin(t1), kDiscZ};
-        AddTriangle(middle, p1, p0, base);
-    }
+    AddFlatDisc(*this, cx, cy, kDiscZ, kDiscRadius, base);
     ComputeCentroid();
     taken = false;
 }
@@ -61,17 +54,7 @@ void MarkerDisc::Take()
 void MarkerDisc::Update(float now)
 {
     BeginUpdate(now);
-    const float t = (now - lastTime) * kDiscSpin * kDegreesToRadians;
-    const float c = std::cos(t);
-    const float s = std::sin(t);
-    const float cx = centroid[0];
-    const float cy = centroid[1];
-    for (PointNode* v = vertices.head; v; v = v->next) {
-        const float x = v->x - cx;
-        const float y = v->y - cy;
-        v->x = cx + x * c - y * s;
-        v->y = cy + y * c + x * s;
-    }
+    TurnVertices(*this, &PointNode::x, &PointNode::y, centroid[0], centroid[1], (now - lastTime) * kDiscSpin);
     EndUpdate(now);
 }
 

@@ -1,6 +1,9 @@
 #include "game/mesh_planes.h"
 
+#include <cmath>
+
 #include "kernel/object_registry.h"
+#include "scene/camera.h"
 #include "scene/mesh_object.h"
 #include "scene/polygon_renderer.h"
 #include "scene/vector.h"
@@ -36,5 +39,39 @@ void DrawTwoSided(MeshObject& mesh)
             continue;
         renderer->LoadPolygonLit(*p);
         renderer->SubmitTwoSidedHalfAlpha();
+    }
+}
+
+void AddFlatDisc(MeshObject& mesh, float cx, float cy, float z, float radius, int style)
+{
+    const float middle[3] = {cx, cy, z};
+    for (int i = 0; i < 16; ++i) {
+        const float t0 = 22.5f * i * kDegreesToRadians;
+        const float t1 = 22.5f * (i + 1) * kDegreesToRadians;
+        const float p0[3] = {cx + radius * std::cos(t0), cy + radius * std::sin(t0), z};
+        const float p1[3] = {cx + radius * std::cos(t1), cy + radius * std::sin(t1), z};
+        mesh.AddTriangle(middle, p1, p0, style);
+    }
+}
+
+void ShiftVertices(MeshObject& mesh, float dx, float dy)
+{
+    for (PointNode* v = mesh.vertices.head; v; v = v->next) {
+        v->x += dx;
+        v->y += dy;
+    }
+}
+
+void TurnVertices(MeshObject& mesh, float PointNode::*first, float PointNode::*second, float centreFirst,
+                  float centreSecond, float degrees)
+{
+    const float t = degrees * kDegreesToRadians;
+    const float c = std::cos(t);
+    const float s = std::sin(t);
+    for (PointNode* v = mesh.vertices.head; v; v = v->next) {
+        const float a = v->*first - centreFirst;
+        const float b = v->*second - centreSecond;
+        v->*first = centreFirst + a * c - b * s;
+        v->*second = centreSecond + b * c + a * s;
     }
 }

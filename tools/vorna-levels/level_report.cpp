@@ -42,6 +42,21 @@ std::vector<int> DistancesFrom(const LevelSet& set, int level, int from, std::ve
     return distance;
 }
 
+// dist[i][j]: cells from nodes[i] to nodes[j], kUnreachable where there is
+// no way.
+std::vector<std::vector<int>> DistanceTable(const LevelSet& set, int level, const std::vector<int>& nodes)
+{
+    std::vector<std::vector<int>> dist;
+    for (const int from : nodes) {
+        const std::vector<int> all = DistancesFrom(set, level, from);
+        std::vector<int> row;
+        for (const int to : nodes)
+            row.push_back(all[to]);
+        dist.push_back(row);
+    }
+    return dist;
+}
+
 std::string TrimmedName(const char* text)
 {
     std::string name(text);
@@ -161,14 +176,7 @@ LevelReport AnalyseLevel(const LevelSet& set, int level)
 
     std::vector<int> nodes{start};
     nodes.insert(nodes.end(), tagCells.begin(), tagCells.end());
-    std::vector<std::vector<int>> dist;
-    for (const int from : nodes) {
-        const std::vector<int> all = DistancesFrom(set, level, from);
-        std::vector<int> row;
-        for (const int to : nodes)
-            row.push_back(all[to]);
-        dist.push_back(row);
-    }
+    const std::vector<std::vector<int>> dist = DistanceTable(set, level, nodes);
     for (size_t t = 1; t < nodes.size(); ++t) {
         if (dist[0][t] == kUnreachable) {
             const int cell = nodes[t];
@@ -195,14 +203,7 @@ std::string ShortestRoute(const LevelSet& set, int level)
             nodes.insert(nodes.begin(), cell);
         else if (grid[cell] == kTagCell)
             nodes.push_back(cell);
-    std::vector<std::vector<int>> dist;
-    for (const int from : nodes) {
-        const std::vector<int> all = DistancesFrom(set, level, from);
-        std::vector<int> row;
-        for (const int to : nodes)
-            row.push_back(all[to]);
-        dist.push_back(row);
-    }
+    const std::vector<std::vector<int>> dist = DistanceTable(set, level, nodes);
     std::vector<int> order;
     ExactTour(dist, &order);
     std::string moves;
