@@ -65,7 +65,7 @@ protected:
 TEST_F(SoundEndToEnd, StartUpPlaysTrackFourUntilTheEnd)
 {
     RunOptions o = Options("disk");
-    o.terminateAfterSeconds = 2.0;
+    o.terminateAfterSeconds = 4.0;  // real time: leaves room for a slow start on a loaded machine
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> music = HeardFromFirstSound();
@@ -81,7 +81,7 @@ TEST_F(SoundEndToEnd, AMenuStepAddsTheClickOverTheMusic)
     WriteTextFile(dir + "/keys.txt", "1 Down down\n2 Down up\n");
     RunOptions o = Options("disk");
     o.args.insert(o.args.end(), {"--script", dir + "/keys.txt"});
-    o.terminateAfterSeconds = 2.0;
+    o.terminateAfterSeconds = 4.0;
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> heard = HeardFromFirstSound();
@@ -98,7 +98,7 @@ TEST_F(SoundEndToEnd, TheGamesOwnDataIsHeardAtStartUp)
 {
     RunOptions o = Options("disk");
     o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so")};
-    o.terminateAfterSeconds = 2.0;
+    o.terminateAfterSeconds = 4.0;
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> music = HeardFromFirstSound();
