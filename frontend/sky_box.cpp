@@ -5,7 +5,8 @@
 namespace {
 
 constexpr float kSkyFov = 85.0f;
-// The eye sits one unit above the middle of the box's lower edge.
+// The eye sits near the middle of the box, one unit above the lowered lower
+// edge of its walls (z = -1).
 constexpr float kSkyEye[3] = {127.0f, 127.0f, 0.0f};
 constexpr float kSkyDrop = -2.0f;
 

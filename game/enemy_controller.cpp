@@ -73,7 +73,7 @@ bool EnemyController::TryStep(int dx, int dy, bool wandering)
         cell[1] = y;
     }
     const float speed = (dx < 0 || dy < 0) ? kRollSpeed : -kRollSpeed;
-    StartMove(64.0f * dx, 64.0f * dy, kMoveSeconds, speed);
+    StartMove(GameWorld::kCellSize * dx, GameWorld::kCellSize * dy, kMoveSeconds, speed);
     movedThisStep = true;
     return true;
 }
