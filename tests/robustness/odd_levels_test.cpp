@@ -12,18 +12,11 @@
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
 #include "app/virtual_keys.h"
-#include "frontend/hud_task.h"
 #include "frontend/input_task.h"
-#include "frontend/scene_group.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
-#include "kernel/task_list.h"
-#include "scene/camera.h"
-#include "scene/camera_task.h"
-#include "scene/polygon_renderer.h"
-#include "scene/screen_rect.h"
-#include "scene/viewport.h"
 #include "tests/game/fake_renderer.h"
+#include "tests/game/game_tasks.h"
 #include "tests/robustness/mutator.h"
 #include "tests/support/run_vorna.h"
 
@@ -88,7 +81,6 @@ void InstallCheckingRenderer()
     checks = {};
 }
 
-void NoQuit() {}
 
 // One level record of the kind named by `kind`, random otherwise.
 std::string OddLevel(TestRandom& random, int kind)
@@ -142,18 +134,6 @@ TEST(OddLevels, RandomPlayOnUnplayableAndExtremeLevels)
 {
     InstallCheckingRenderer();
     InstallKeyboardHook();
-    ObjectRegistry::Reset();
-    SetScreenRect(0.0f, 0.0f, 639.0f, 479.0f);
-    Camera camera;
-    Viewport viewport;
-    viewport.Setup(640.0f, 480.0f, 85.0f);
-    PolygonRenderer renderer;
-    renderer.SetCamera(&camera);
-    renderer.SetViewport(&viewport);
-    ObjectRegistry::Set(CameraSlot, &camera);
-    ObjectRegistry::Set(ViewportSlot, &viewport);
-    ObjectRegistry::Set(PolygonRendererSlot, &renderer);
-
     const std::string dir = MakeTempDir("odd-levels");
     const std::string levelFile = dir + "/ldata.txt";
     TestRandom random(0x6f6464);
@@ -163,22 +143,8 @@ TEST(OddLevels, RandomPlayOnUnplayableAndExtremeLevels)
         text += OddLevel(random, i);
     WriteTextFile(levelFile, text);
     {
-        TaskList tasks;
-        auto* input = new InputTask;
-        input->SetQuitFunction(NoQuit);
-        auto* world = new GameWorld(levelFile.c_str());
-        auto* cameraTask = new CameraTask;
-        auto* scene = new SceneGroup;
-        auto* hud = new HudTask;
-        ObjectRegistry::Set(InputTaskSlot, input);
-        ObjectRegistry::Set(GameWorldSlot, world);
-        ObjectRegistry::Set(CameraTaskSlot, cameraTask);
-        ObjectRegistry::Set(SceneGroupSlot, scene);
-        const std::pair<Task*, int> order[] = {{input, 100}, {world, 101}, {cameraTask, 102}, {scene, 200}, {hud, 210}};
-        for (const auto& [task, priority] : order) {
-            task->SetPriority(priority);
-            tasks.Insert(task);
-        }
+        GameTasks game(levelFile);
+        GameWorld* world = game.world;
         ASSERT_EQ(world->levelCount(), kLevels);
 
         const int keys[] = {Vk::Left, Vk::Right, Vk::Up, Vk::Down, Vk::Left, Vk::Right, Vk::Up, Vk::Down,
@@ -198,7 +164,7 @@ TEST(OddLevels, RandomPlayOnUnplayableAndExtremeLevels)
             if (world->state() == LoadLevel)
                 world->SetLevelIndex(static_cast<int>(random.Below(kLevels)));
             now += 0.02f;
-            tasks.Run(now);
+            game.Run(now);
             if (world->state() != previous && world->state() == LevelIntro)
                 ++levelStarts;
             previous = world->state();

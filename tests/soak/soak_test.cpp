@@ -12,18 +12,11 @@
 
 #include "app/keyboard.h"
 #include "app/virtual_keys.h"
-#include "frontend/hud_task.h"
 #include "frontend/input_task.h"
-#include "frontend/scene_group.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
-#include "kernel/task_list.h"
-#include "scene/camera.h"
-#include "scene/camera_task.h"
-#include "scene/polygon_renderer.h"
-#include "scene/screen_rect.h"
-#include "scene/viewport.h"
 #include "tests/game/fake_renderer.h"
+#include "tests/game/game_tasks.h"
 #include "tests/support/run_vorna.h"
 
 namespace {
@@ -76,7 +69,6 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p)
 
 namespace {
 
-void NoQuit() {}
 
 int SoakFrames()
 {
@@ -95,36 +87,11 @@ TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
 {
     InstallFakeRenderer();
     InstallKeyboardHook();
-    ObjectRegistry::Reset();
-    SetScreenRect(0.0f, 0.0f, 639.0f, 479.0f);
-    Camera camera;
-    Viewport viewport;
-    viewport.Setup(640.0f, 480.0f, 85.0f);
-    PolygonRenderer renderer;
-    renderer.SetCamera(&camera);
-    renderer.SetViewport(&viewport);
-    ObjectRegistry::Set(CameraSlot, &camera);
-    ObjectRegistry::Set(ViewportSlot, &viewport);
-    ObjectRegistry::Set(PolygonRendererSlot, &renderer);
-
     const std::string levelFile = BuildPath("data/ldata.txt");
     {
-        TaskList tasks;
-        auto* input = new InputTask;
-        input->SetQuitFunction(NoQuit);
-        auto* world = new GameWorld(levelFile.c_str());
-        auto* cameraTask = new CameraTask;
-        auto* scene = new SceneGroup;
-        auto* hud = new HudTask;
-        ObjectRegistry::Set(InputTaskSlot, input);
-        ObjectRegistry::Set(GameWorldSlot, world);
-        ObjectRegistry::Set(CameraTaskSlot, cameraTask);
-        ObjectRegistry::Set(SceneGroupSlot, scene);
-        const std::pair<Task*, int> order[] = {{input, 100}, {world, 101}, {cameraTask, 102}, {scene, 200}, {hud, 210}};
-        for (const auto& [task, priority] : order) {
-            task->SetPriority(priority);
-            tasks.Insert(task);
-        }
+        GameTasks game(levelFile);
+        GameWorld* world = game.world;
+        InputTask* input = game.input;
         ASSERT_GT(world->levelCount(), 10);
 
         std::mt19937 random(12345);
@@ -150,7 +117,7 @@ TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
             if (world->state() == LoadLevel)
                 world->SetLevelIndex(static_cast<int>(random() % world->levelCount()));
             now += 0.02f;
-            tasks.Run(now);
+            game.Run(now);
 
             if (world->state() == LevelIntro && previous != LevelIntro && input->mode() == InGame) {
                 const int level = world->levelNumber();
