@@ -105,7 +105,20 @@ ProcessResult RunVorna(const RunOptions& options)
     if (!HasEnv(o, "SDL_AUDIODRIVER"))
         o.env.emplace_back("SDL_AUDIODRIVER", "dummy");
     o.env.emplace_back("VORNA_NO_MESSAGE_BOX", "1");
-    return RunProcess(BuildPath("vorna"), o);
+    // A home of its own for every run, so nothing the game saves leaks into
+    // another test, nor into the user's own files. A test that needs files
+    // kept between runs passes HOME (and the XDG folders) itself.
+    std::string home;
+    if (!HasEnv(o, "HOME")) {
+        home = MakeTempDir("home");
+        o.env.emplace_back("HOME", home);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            if (!HasEnv(o, name))
+                o.unsetEnv.emplace_back(name);
+    }
+    ProcessResult result = RunProcess(BuildPath("vorna"), o);
+    RemoveTree(home);
+    return result;
 }
 
 std::string MakeTempDir(const std::string& tag)
