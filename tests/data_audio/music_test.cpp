@@ -4,13 +4,17 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <map>
 
 #include "tests/data_audio/audio_measure.h"
+#include "tools/audiogen/composer.h"
+#include "tools/audiogen/disk_audio_pipe.h"
+#include "tools/audiogen/mix_analysis.h"
+#include "tools/audiogen/repetition.h"
+#include "tools/audiogen/songs.h"
 #include "tests/support/run_vorna.h"
 
 namespace {
@@ -52,6 +56,16 @@ TEST_P(MusicTest, IsLoudEnoughAndNeverClips) {
     EXPECT_LT(l.rms, 32767 * 0.3);
 }
 
+// Over one whole pass: enough of the energy above 2 kHz (hats, shakers, the
+// leads' upper harmonics) and a stereo image wider than near-mono.
+TEST_P(MusicTest, IsBrightAndWideOverAWholePass) {
+    const XmpRender r = RenderWithXmp(bytes_, kRate, 400.0, 0.0);
+    ASSERT_TRUE(r.loaded);
+    const audiogen::MixFigures f = audiogen::MeasureMix(r.pcm, kRate);
+    EXPECT_GE(f.brightShare, 0.08) << "too dark: centre at " << f.centroidHz << " Hz";
+    EXPECT_LT(f.correlation, 0.8) << "too narrow";
+}
+
 TEST_P(MusicTest, KeepsPlayingThroughTheLoopWithoutAGap) {
     const XmpRender r = RenderWithXmp(bytes_, kRate, 400.0, 4.0);
     ASSERT_TRUE(r.loaded);
@@ -77,50 +91,33 @@ TEST_P(MusicTest, LoopsBackToItsRestartPositionOverAndOver) {
     EXPECT_GT(MeasureLevels(mono, secondPass, secondPass + 5 * kRate).rms, 32767 * 0.03);
 }
 
-// True when the raw stereo recording at `path` holds at least `seconds` of
-// audio after its first non-zero sample.
-bool HoldsSecondsAfterFirstSound(const std::string& path, int seconds) {
-    const std::vector<uint8_t> raw = ReadBinaryFile(path);
-    size_t first = 0;
-    while (first + 1 < raw.size() && raw[first] == 0 && raw[first + 1] == 0) first += 2;
-    return raw.size() >= first + static_cast<size_t>(seconds) * kRate * 4;
-}
-
 // SDL2_mixer reads the module with its own loader and renders it into the
-// disk audio driver's file, several times faster than real time.
+// disk audio driver, which writes into a pipe read here (as fast as it is
+// read, faster than real time).
 TEST_P(MusicTest, LoadsAndPlaysInSdlMixer) {
     const std::string dir = MakeTempDir("sdlmusic");
-    const std::string out = dir + "/out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "5", 1);  // ms a buffer of 2048 frames (46 ms)
+    audiogen::DiskAudioPipe output(dir + "/out.pipe");
+    ASSERT_TRUE(output.Prepare());
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
+    output.DeviceOpened();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
     ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
-    // Wait until the file holds about 11 seconds of audio after the first
-    // sound: under load the device may record some silence before the music
-    // starts, so the amount is judged from the recording itself.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!HoldsSecondsAfterFirstSound(out, 11) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Ten seconds from the first sound, of which the last six are measured.
+    const std::vector<int16_t> pcm = output.ReadFromFirstSound(10L * kRate, 30L * kRate);
+    output.StartDraining();
     Mix_HaltMusic();
     Mix_FreeMusic(music);
     Mix_CloseAudio();
     SDL_Quit();
-
-    const std::vector<uint8_t> raw = ReadBinaryFile(out);
+    output.FinishDraining();
     RemoveTree(dir);
-    std::vector<int16_t> pcm(raw.size() / 2);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
-    // Skip the silence the device played before the music started.
-    size_t first = 0;
-    while (first < pcm.size() && pcm[first] == 0) ++first;
-    const size_t from = first + 4 * kRate * 2, to = first + 10 * kRate * 2;
-    ASSERT_GT(pcm.size(), to) << "SDL_mixer produced too little audio";
+
+    const size_t from = 4 * kRate * 2, to = 10 * kRate * 2;
+    ASSERT_GE(pcm.size(), to) << "SDL_mixer produced too little audio";
     const Levels l = MeasureLevels(pcm, from, to);
     EXPECT_GT(l.rms, 32767 * 0.02);
     EXPECT_LT(l.peak, 32767);
@@ -144,6 +141,18 @@ TEST(MusicSetTest, EachTrackHasItsOwnTempo) {
     }
     for (size_t i = 0; i < bpms.size(); ++i)
         for (size_t j = i + 1; j < bpms.size(); ++j) EXPECT_NE(bpms[i], bpms[j]) << "tracks " << i + 1 << " and " << j + 1;
+}
+
+// Returning sections bring their tune back over a changed accompaniment,
+// an octave higher or with a new voice: few bars of a pass repeat the lead,
+// arpeggio and bass of an earlier bar note for note.
+TEST(MusicSetTest, FewBarsRepeatTheirTuneNoteForNote) {
+    std::map<audiogen::Timbre, xm::Instrument> instruments;
+    for (const audiogen::Song& song : audiogen::GameSongs()) {
+        xm::Module module;
+        ASSERT_TRUE(audiogen::Arrange(song, instruments, module)) << song.title;
+        EXPECT_LE(audiogen::RepeatedBarShare(module, audiogen::kTuneChannels), 0.25) << song.title;
+    }
 }
 
 }  // namespace

@@ -22,8 +22,12 @@ constexpr int kRowsPerPattern = 64;
 
 enum Channel { kLead, kLead2, kArp, kPad1, kPad2, kPad3, kBass, kKick, kSnare, kHat, kPerc, kCrash, kChannelCount };
 
-// Stereo placement of each channel (XM panning, 0 left .. 255 right).
-constexpr uint8_t kPan[kChannelCount] = {0x8C, 0x58, 0xB4, 0x48, 0x80, 0xB8, 0x80, 0x80, 0x78, 0xA8, 0x5C, 0x70};
+// Stereo placement of each channel (XM panning, 0 left .. 255 right): kick,
+// bass and snare in the middle, the lead right of centre with its harmony or
+// echo answering from the left, the pad voices spread wide, hats left and
+// percussion right. The arpeggio swings from side to side, note by note.
+constexpr uint8_t kPan[kChannelCount] = {0xA8, 0x40, 0x30, 0x20, 0x60, 0xE0, 0x80, 0x80, 0x70, 0x48, 0xB8, 0x90};
+constexpr uint8_t kArpOtherSide = 0xD0;
 
 struct Chord {
     int root = 0;              // semitones above the tonic, 0..11
@@ -127,13 +131,17 @@ private:
     }
 
     void PutNote(int row, int channel, int midi, Timbre timbre, int volume) {
+        PutNoteAt(row, channel, midi, timbre, volume, kPan[channel]);
+    }
+
+    void PutNoteAt(int row, int channel, int midi, Timbre timbre, int volume, uint8_t pan) {
         if (row < 0 || row >= rows_) return;
         xm::Cell& c = grid_[static_cast<size_t>(row) * kChannelCount + channel];
         c.note = static_cast<uint8_t>(std::clamp(XmNoteForMidi(midi), 1, 96));
         c.instrument = InstrumentNumber(timbre);
-        c.volume = xm::VolumeColumn(volume);
+        c.volume = xm::VolumeColumn(static_cast<int>(std::lround(volume * song_.band.gain)));
         c.effect = 0x08;  // set panning
-        c.effectParam = kPan[channel];
+        c.effectParam = pan;
     }
 
     void PutKeyOff(int row, int channel) {
@@ -474,7 +482,8 @@ private:
                         break;
                     }
             const int volume = row % 4 == 0 ? song_.band.arpVolume : song_.band.arpVolume * 4 / 5;
-            PutNote(base + row, kArp, tones[static_cast<size_t>(ch - '1')], song_.band.arp, volume);
+            const uint8_t pan = arpNotes_++ % 2 == 0 ? kPan[kArp] : kArpOtherSide;
+            PutNoteAt(base + row, kArp, tones[static_cast<size_t>(ch - '1')], song_.band.arp, volume, pan);
         }
         return true;
     }
@@ -550,9 +559,12 @@ private:
     std::vector<int> voicing_;
     Chord followingChord_;
     int rows_ = 0;
+    int arpNotes_ = 0;
 };
 
 }  // namespace
+
+const std::vector<int> kTuneChannels = {kLead, kArp, kBass};
 
 bool Arrange(const Song& song, std::map<Timbre, xm::Instrument>& instrumentCache, xm::Module& out) {
     return Arranger(song, instrumentCache).Run(out);

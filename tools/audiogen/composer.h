@@ -72,8 +72,9 @@ struct Band {
     Timbre openHat = Timbre::OpenHat;
     Timbre perc = Timbre::Shaker;
     Timbre crash = Timbre::Crash;
-    int leadVolume = 44, harmonyVolume = 28, arpVolume = 30, padVolume = 22, bassVolume = 48;
-    int kickVolume = 50, snareVolume = 48, hatVolume = 26, percVolume = 30, crashVolume = 30;
+    int leadVolume = 52, harmonyVolume = 34, arpVolume = 36, padVolume = 28, bassVolume = 40;
+    int kickVolume = 44, snareVolume = 46, hatVolume = 40, percVolume = 38, crashVolume = 34;
+    double gain = 1.0;  // scales every note's volume (each kept within 64): the piece's level
 };
 
 struct Song {
@@ -89,6 +90,10 @@ struct Song {
     std::vector<Section> sections;    // in playing order
     int restartSection = 0;           // where the song loops back to
 };
+
+// The channels of an arranged module that carry the tune and what a
+// listener follows under it: lead, arpeggio and bass.
+extern const std::vector<int> kTuneChannels;
 
 // Arranges the song into a module. Notation errors are reported on stderr
 // and give false.

@@ -56,7 +56,7 @@ xm::Sample MakeMelodicSample(const std::string& name, int baseMidi, const Layout
     } else {
         dsp::FadeEdges(wave.frames, 16, wave.frames.size() / 10);
     }
-    s.data16 = dsp::ToInt16(wave.frames, 0.85);
+    s.data16 = dsp::ToInt16(wave.frames, 0.97);
     const Tuning t = TuneSample(layout.rate, wave.frequency, MidiHz(60));
     s.relativeNote = t.relativeNote;
     s.finetune = t.finetune;
@@ -138,7 +138,7 @@ Wave SquareLeadWave(double f, double step, double rate, size_t n) {
         const double a = dsp::Pulse(dsp::PhaseAt(static_cast<int64_t>(i), f, rate), f / rate, 0.5);
         const double b = dsp::Pulse(dsp::PhaseAt(static_cast<int64_t>(i), f2, rate, 0.37), f2 / rate, 0.3);
         const double open = std::pow(std::max(0.0, 1.0 - t / 0.3), 2.0);
-        filter.Set(f * (3.0 + 7.0 * open), 0.8, rate);
+        filter.Set(f * (6.0 + 7.0 * open), 0.8, rate);
         w.frames[i] = static_cast<float>(filter.Process(0.55 * a + 0.45 * b));
     }
     return w;
@@ -157,7 +157,7 @@ Wave SawLeadWave(double f, double step, double rate, size_t n) {
             x += dsp::Saw(dsp::PhaseAt(static_cast<int64_t>(i), fv, rate, offset[v]), fv / rate);
         }
         const double open = std::pow(std::max(0.0, 1.0 - t / 0.25), 2.0);
-        filter.Set(f * (4.0 + 8.0 * open), 1.0, rate);
+        filter.Set(f * (6.5 + 8.0 * open), 1.0, rate);
         w.frames[i] = static_cast<float>(std::tanh(1.2 * filter.Process(x / 3.0)));
     }
     return w;
@@ -181,9 +181,9 @@ Wave EPianoWave(double f, double, double rate, size_t n) {
     const bool tine = 14.0 * f < 0.45 * rate;
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double index = 1.5 * std::exp(-t / 0.35) + 0.2;
+        const double index = 3.0 * std::exp(-t / 0.45) + 1.1;
         double x = std::sin(kTwoPi * f * t + index * std::sin(kTwoPi * f * t)) * std::exp(-t / 1.1);
-        if (tine) x += 0.07 * std::sin(kTwoPi * 14.0 * f * t) * std::exp(-t / 0.025);
+        if (tine) x += 0.14 * std::sin(kTwoPi * 14.0 * f * t) * std::exp(-t / 0.035);
         w.frames[i] = static_cast<float>(x);
     }
     return w;
@@ -196,11 +196,11 @@ Wave PluckWave(double f, double, double rate, size_t n) {
     Wave w{std::vector<float>(n), rate / (static_cast<double>(period) + 0.5)};
     dsp::Rng rng(0x5EED0000u + period);
     dsp::OnePoleLowPass soften;
-    soften.Set(3500.0, rate);
+    soften.Set(7000.0, rate);
     std::vector<double> line(period);
     for (double& v : line) v = soften.Process(rng.Signed());
     dsp::OnePoleLowPass body;
-    body.Set(6000.0, rate);
+    body.Set(11000.0, rate);
     size_t pos = 0;
     double previous = 0.0;
     for (size_t i = 0; i < n; ++i) {
@@ -208,7 +208,8 @@ Wave PluckWave(double f, double, double rate, size_t n) {
         line[pos] = 0.996 * 0.5 * (current + previous);
         previous = current;
         pos = (pos + 1) % period;
-        w.frames[i] = static_cast<float>(body.Process(current));
+        // A gentle saturation takes the edge off the first, noisy period.
+        w.frames[i] = static_cast<float>(std::tanh(2.0 * body.Process(current)));
     }
     return w;
 }
@@ -216,7 +217,8 @@ Wave PluckWave(double f, double, double rate, size_t n) {
 Wave WarmPadWave(double f, double step, double rate, size_t n) {
     Wave w{std::vector<float>(n), f};
     dsp::Svf filter;
-    filter.Set(f * 3.2, 0.7, rate);
+    // A cutoff that stays near 3 kHz: warm, with some air at every pitch.
+    filter.Set(std::max(f * 5.0, 2800.0), 0.7, rate);
     const double detune[5] = {-2, -1, 0, 1, 2};
     const double offset[5] = {0.13, 0.71, 0.0, 0.42, 0.89};
     for (size_t i = 0; i < n; ++i) {
@@ -234,7 +236,8 @@ Wave WarmPadWave(double f, double step, double rate, size_t n) {
 Wave GlassPadWave(double f, double step, double rate, size_t n) {
     Wave w{std::vector<float>(n), f};
     struct Partial { double ratio, shift, gain; };
-    const Partial partials[] = {{1, 0, 1.0}, {2, 1, 0.45}, {3, -1, 0.28}, {4, 2, 0.12}, {6, 0, 0.06}};
+    const Partial partials[] = {{1, 0, 1.0},  {2, 1, 0.45},  {3, -1, 0.28}, {4, 2, 0.16},
+                                {6, 0, 0.12}, {8, -2, 0.09}, {11, 1, 0.06}, {14, 3, 0.04}};
     for (size_t i = 0; i < n; ++i) {
         double x = 0.0;
         for (const Partial& p : partials) {
@@ -251,7 +254,7 @@ Wave GlassPadWave(double f, double step, double rate, size_t n) {
 Wave StringsWave(double f, double step, double rate, size_t n) {
     Wave w{std::vector<float>(n), f};
     dsp::Svf filter;
-    filter.Set(f * 2.6, 0.7, rate);
+    filter.Set(std::max(f * 4.0, 3600.0), 0.7, rate);
     dsp::OnePoleHighPass lowCut;
     lowCut.Set(f * 0.5, rate);
     const double detune[4] = {-1.5, -0.5, 0.5, 1.5};
@@ -292,7 +295,7 @@ Wave SubBassWave(double f, double, double rate, size_t n) {
     Wave w{std::vector<float>(n), f};
     for (size_t i = 0; i < n; ++i) {
         const double p = dsp::PhaseAt(static_cast<int64_t>(i), f, rate);
-        const double x = std::sin(kTwoPi * p) + 0.18 * std::sin(2.0 * kTwoPi * p) + 0.06 * std::sin(3.0 * kTwoPi * p);
+        const double x = std::sin(kTwoPi * p) + 0.35 * std::sin(2.0 * kTwoPi * p) + 0.15 * std::sin(3.0 * kTwoPi * p);
         w.frames[i] = static_cast<float>(x);
     }
     return w;
@@ -326,7 +329,7 @@ std::vector<float> KickFrames() {
         const double t = static_cast<double>(i) / rate;
         const double freq = 48.0 + 115.0 * std::exp(-t / 0.035);
         phase += freq / rate;
-        const double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.2) * std::min(1.0, t / 0.001);
+        const double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.12) * std::min(1.0, t / 0.001);
         const double click = 0.35 * clickTone.Process(rng.Signed()) * std::exp(-t / 0.003);
         out[i] = static_cast<float>(std::tanh(1.6 * (body + click)));
     }
@@ -340,12 +343,12 @@ std::vector<float> SnareFrames() {
     dsp::OnePoleHighPass hp;
     hp.Set(900.0, rate);
     dsp::OnePoleLowPass lp;
-    lp.Set(7500.0, rate);
+    lp.Set(11000.0, rate);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         const double tone = 0.55 * std::sin(kTwoPi * 188.0 * t) * std::exp(-t / 0.05) +
                             0.3 * std::sin(kTwoPi * 336.0 * t) * std::exp(-t / 0.035);
-        const double noise = 0.8 * lp.Process(hp.Process(rng.Signed())) * std::exp(-t / 0.11);
+        const double noise = 1.0 * lp.Process(hp.Process(rng.Signed())) * std::exp(-t / 0.13);
         out[i] = static_cast<float>((tone + noise) * std::min(1.0, t / 0.0008));
     }
     return out;
@@ -371,7 +374,7 @@ std::vector<float> HatFrames(double seconds, double decay, uint64_t seed) {
         const double t = static_cast<double>(i) / rate;
         band.Process(0.6 * Metal(t, 1.6) + 0.7 * rng.Signed());
         const double x = hp.Process(band.band + 0.25 * band.high);
-        out[i] = static_cast<float>(x * std::exp(-t / decay) * std::min(1.0, t / 0.0005));
+        out[i] = static_cast<float>(std::tanh(3.0 * x * std::exp(-t / decay) * std::min(1.0, t / 0.0005)));
     }
     return out;
 }
@@ -430,13 +433,13 @@ std::vector<float> TomFrames() {
 
 std::vector<float> ShakerFrames() {
     const double rate = kDrumRate;
-    std::vector<float> out(Frames(0.12, rate));
+    std::vector<float> out(Frames(0.16, rate));
     dsp::Rng rng(606);
     dsp::Svf band;
     band.Set(6500.0, 0.8, rate);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double env = std::min(1.0, t / 0.015) * std::exp(-std::max(0.0, t - 0.015) / 0.025);
+        const double env = std::min(1.0, t / 0.012) * std::exp(-std::max(0.0, t - 0.012) / 0.04);
         band.Process(rng.Signed());
         out[i] = static_cast<float>(band.band * env);
     }
@@ -521,12 +524,12 @@ xm::Instrument BuildInstrument(Timbre timbre) {
             return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, AcidBassWave, Adsr(0, 12, 36, 4));
         case Timbre::Kick: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(), 0.95));
         case Timbre::Snare: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(), 0.9));
-        case Timbre::ClosedHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.12, 0.03, 707), 0.8));
-        case Timbre::OpenHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.6, 0.2, 808), 0.8));
+        case Timbre::ClosedHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.14, 0.045, 707), 0.95));
+        case Timbre::OpenHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.6, 0.2, 808), 0.95));
         case Timbre::Clap: return Drum(name, MakeDrumSample(name, kDrumRate, ClapFrames(), 0.9));
         case Timbre::Crash: return Drum(name, MakeDrumSample(name, kDrumRate, CrashFrames(), 0.8));
         case Timbre::Tom: return Drum(name, MakeDrumSample(name, kDrumRate, TomFrames(), 0.9));
-        case Timbre::Shaker: return Drum(name, MakeDrumSample(name, kDrumRate, ShakerFrames(), 0.8));
+        case Timbre::Shaker: return Drum(name, MakeDrumSample(name, kDrumRate, ShakerFrames(), 0.95));
     }
     return {};
 }

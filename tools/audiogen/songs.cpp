@@ -20,6 +20,12 @@ Song BrightRoll() {
     s.band.pad = Timbre::WarmPad;
     s.band.bass = Timbre::PluckBass;
     s.band.perc = Timbre::Shaker;
+    s.band.padVolume = 24;
+    s.band.bassVolume = 34;
+    s.band.kickVolume = 40;
+    s.band.hatVolume = 52;
+    s.band.percVolume = 46;
+    s.band.gain = 1.19;
 
     Groove intro{"X-------X-------", "----------------", "x-o-x-o-x-o-x-oO", "--x---x---x---x-",
                  "X-------X-x-----", "------------x-xX", "", ""};
@@ -36,7 +42,7 @@ Song BrightRoll() {
     intro_.bars = 4;
     intro_.chords = "1 6 4 5";
     intro_.arp = arpMain;
-    intro_.bass = "R...............";
+    intro_.bass = "R.......R...5...";
     intro_.groove = intro;
 
     Section a;
@@ -59,9 +65,19 @@ Song BrightRoll() {
     b.arp = "1.2.3.2.1.2.3.4.";
     b.groove = main;
 
+    // The chorus comes back with a second voice, a livelier bass and a
+    // rising arpeggio; the last time an octave higher.
     Section a2 = a;
     a2.name = "A with harmony";
     a2.harmony = true;
+    a2.bass = "R...R.8.5...8.R.|R.R...8.5.8.5.5A";
+    a2.arp = "1.3.5.3.2.4.6.4.";
+
+    Section a3 = a2;
+    a3.name = "A an octave up";
+    a3.melodyOctave = 1;
+    a3.bass = "R.R.8.R.5.R.8.5.|R.R.8.R.5.8.5.5A";
+    a3.arp = "3.2.1.2.3.4.5.6.";
 
     Section bridge;
     bridge.name = "bridge";
@@ -74,8 +90,10 @@ Song BrightRoll() {
     Section b2 = b;
     b2.name = "B with echo";
     b2.echo = true;
+    b2.bass = "R.R.5.R.R.R.8.5.";
+    b2.arp = "3.4.5.4.3.2.1.2.";
 
-    s.sections = {intro_, a, b, a2, bridge, b2, a2};
+    s.sections = {intro_, a, b, a2, bridge, b2, a3};
     s.restartSection = 1;
     return s;
 }
@@ -97,15 +115,19 @@ Song Overdrive() {
     s.band.pad = Timbre::Strings;
     s.band.bass = Timbre::AcidBass;
     s.band.perc = Timbre::Clap;
-    s.band.leadVolume = 46;
-    s.band.harmonyVolume = 28;
-    s.band.bassVolume = 38;
-    s.band.kickVolume = 46;
-    s.band.padVolume = 20;
+    s.band.leadVolume = 54;
+    s.band.harmonyVolume = 34;
+    s.band.arpVolume = 40;
+    s.band.padVolume = 30;
+    s.band.bassVolume = 24;
+    s.band.kickVolume = 35;
+    s.band.hatVolume = 48;
+    s.band.percVolume = 40;
+    s.band.gain = 1.19;
 
     Groove drive{"X---X---X---X---", "----X-------X---", "g-X-g-X-g-X-g-XO", "----x-------x---",
                  "X---X---X---X-X-", "----x---x-o-xoXX", "g-X-g-X-g-X-X-X-", ""};
-    Groove introGroove{"X---X---X---X---", "----------------", "----------------", "----------------",
+    Groove introGroove{"X---X---X---X---", "----------------", "--x---x---x---xO", "----------------",
                        "X---X---X---X-X-", "--------o-o-x-xX", "", ""};
     Groove half{"X-------X-------", "--------X-------", "x-x-x-x-x-x-x-x-", "----------------",
                 "X-------X-X-----", "--------x-o-xoXX", "", ""};
@@ -117,7 +139,7 @@ Song Overdrive() {
     intro.bars = 4;
     intro.chords = "1 1 6 7";
     intro.bass = bass;
-    intro.pad = false;
+    intro.arp = "1.2.3.2.1.2.3.2.";
     intro.groove = introGroove;
     intro.crash = false;
 
@@ -140,9 +162,17 @@ Song Overdrive() {
     b.arp = "1.2.3.2.1.2.3.2.";
     b.groove = drive;
 
+    // The returns of the chorus add a running arpeggio and move the bass.
     Section a2 = a;
     a2.name = "A with harmony";
     a2.harmony = true;
+    a2.bass = "R8R8R.R8R8R.R85A";
+    a2.arp = "1.2.3.2.1.2.3.4.";
+
+    Section a3 = a2;
+    a3.name = "A, last time";
+    a3.bass = "R.R8R.R85.R8R.5A";
+    a3.arp = "3.2.1.2.3.4.5.4.";
 
     Section breakdown;
     breakdown.name = "breakdown";
@@ -154,8 +184,10 @@ Song Overdrive() {
     Section b2 = b;
     b2.name = "B with echo";
     b2.echo = true;
+    b2.bass = "R.R8R.5.R.R8R.5A";
+    b2.arp = "1.3.2.4.3.5.4.2.";
 
-    s.sections = {intro, a, b, a2, breakdown, b2, a2};
+    s.sections = {intro, a, b, a2, breakdown, b2, a3};
     s.restartSection = 1;
     return s;
 }
@@ -177,26 +209,37 @@ Song DeepWaters() {
     s.band.pad = Timbre::GlassPad;
     s.band.bass = Timbre::SubBass;
     s.band.perc = Timbre::Tom;
-    s.band.leadVolume = 40;
-    s.band.harmonyVolume = 24;
-    s.band.arpVolume = 26;
-    s.band.padVolume = 26;
-    s.band.bassVolume = 30;
-    s.band.kickVolume = 46;
-    s.band.snareVolume = 32;
-    s.band.hatVolume = 20;
+    s.band.leadVolume = 50;
+    s.band.harmonyVolume = 32;
+    s.band.arpVolume = 30;
+    s.band.padVolume = 32;
+    s.band.bassVolume = 24;
+    s.band.kickVolume = 38;
+    s.band.snareVolume = 40;
+    s.band.hatVolume = 60;
+    s.band.percVolume = 34;
+    s.band.gain = 1.12;
 
-    Groove broken{"X-----x---X-----", "--------x-------", "g-o-g-o-g-o-g-og", "----------------",
-                  "X-----x---X-x---", "--------x-------", "g-o-g-o-g-o-----", "----------2-3-44"};
+    Groove broken{"X-----x---X-----", "--------x-------", "x-o-x-o-x-o-x-oO", "----------------",
+                  "X-----x---X-x---", "--------x-------", "x-o-x-o-x-o-----", "----------2-3-44"};
     Groove pulse{"X-------X-------", "----------------", "----o-------o---", "----------------",
                  "X-------X-------", "----------------", "", "--------1-2-3-44"};
+
+    Groove pulseHats{"X-------X-------", "----------------", "xgogxgogxgogxgoO", "----------------",
+                     "X-------X-------", "----------------", "", "--------1-2-3-44"};
 
     Section intro;
     intro.name = "intro";
     intro.bars = 4;
     intro.chords = "1 4 1 4";
-    intro.arp = "1...3...2...4...";
-    intro.drums = false;
+    intro.groove = pulseHats;
+    intro.crash = false;
+    intro.arp = "1...3.5.2...4.6.";
+    intro.melody = "5:8 1':8 | 6:8 4:8 | 3:8 2:4 1:4 | 4:12 -:4 |";
+    intro.melodyOctave = 1;
+    intro.echo = true;
+    intro.leadVolume = 34;
+    intro.bass = "R.......R...5...";
 
     Section a;
     a.name = "A";
@@ -228,14 +271,20 @@ Song DeepWaters() {
     deep.bass = "R...............";
     deep.groove = pulse;
 
+    // The returns move the accompaniment: a flowing arpeggio and a walking
+    // bass under the echoing bell, then a harmony voice.
     Section a2 = a;
     a2.name = "A with echo";
     a2.echo = true;
+    a2.arp = "1..2..3..4..5..3";
+    a2.bass = "R.....5.R...5.8.";
 
     Section b2 = b;
     b2.name = "B with harmony";
     b2.echo = false;
     b2.harmony = true;
+    b2.arp = "3...2...1...5...";
+    b2.bass = "R...R...5...R.5.";
 
     s.sections = {intro, a, b, deep, a2, b2};
     s.restartSection = 1;
@@ -259,19 +308,21 @@ Song Lounge() {
     s.band.pad = Timbre::WarmPad;
     s.band.bass = Timbre::SubBass;
     s.band.perc = Timbre::Shaker;
-    s.band.leadVolume = 48;
-    s.band.harmonyVolume = 30;
-    s.band.arpVolume = 22;
-    s.band.padVolume = 20;
-    s.band.bassVolume = 34;
-    s.band.kickVolume = 42;
-    s.band.snareVolume = 36;
-    s.band.hatVolume = 20;
     s.band.snare = Timbre::Clap;
+    s.band.leadVolume = 52;
+    s.band.harmonyVolume = 34;
+    s.band.arpVolume = 34;
+    s.band.padVolume = 27;
+    s.band.bassVolume = 23;
+    s.band.kickVolume = 34;
+    s.band.snareVolume = 40;
+    s.band.hatVolume = 50;
+    s.band.percVolume = 58;
+    s.band.gain = 1.15;
 
     Groove soft{"X-------X-----x-", "----x-------x---", "x-o-x-o-x-o-x-o-", "-gx--gx--gx--gx-",
                 "X-------X-x-----", "----x-------x-o-", "", ""};
-    Groove shaker{"----------------", "----------------", "----------------", "x-o-x-o-x-o-x-o-",
+    Groove shaker{"X-------X-------", "----------------", "--o---o---o---o-", "x-o-x-o-x-o-x-o-",
                   "", "", "", ""};
 
     Section intro;
@@ -279,6 +330,7 @@ Song Lounge() {
     intro.bars = 4;
     intro.chords = "4 5 3 6";
     intro.arp = "1.2.3.4.3.2.1.2.";
+    intro.bass = "R.......5.......";
     intro.groove = shaker;
     intro.crash = false;
 
@@ -312,10 +364,14 @@ Song Lounge() {
     Section a2 = a;
     a2.name = "A with harmony";
     a2.harmony = true;
+    a2.arp = "1.3.2.3.4.3.2.3.";
+    a2.bass = "R.R.5...R...A...";
 
     Section b2 = b;
     b2.name = "B with echo";
     b2.echo = true;
+    b2.arp = "3.2.1.2.3.4.5.4.";
+    b2.bass = "R...5.R.R...A...";
 
     s.sections = {intro, a, b, bridge, a2, b2};
     s.restartSection = 1;
@@ -339,12 +395,15 @@ Song Pursuit() {
     s.band.pad = Timbre::Strings;
     s.band.bass = Timbre::PluckBass;
     s.band.perc = Timbre::Tom;
-    s.band.leadVolume = 46;
-    s.band.harmonyVolume = 28;
-    s.band.bassVolume = 44;
-    s.band.kickVolume = 46;
-    s.band.arpVolume = 28;
-    s.band.padVolume = 22;
+    s.band.leadVolume = 52;
+    s.band.harmonyVolume = 34;
+    s.band.arpVolume = 38;
+    s.band.padVolume = 28;
+    s.band.bassVolume = 30;
+    s.band.kickVolume = 40;
+    s.band.hatVolume = 48;
+    s.band.percVolume = 36;
+    s.band.gain = 1.22;
 
     Groove chase{"X-----X-X-----X-", "----X-------X---", "xgxgxgxgxgxgxgxg", "----------------",
                  "X-----X-X-X-X-X-", "----X-------XoXX", "xgxgxgxgxgxgx---", "--------1-2-3-44"};
@@ -380,9 +439,18 @@ Song Pursuit() {
     b.arp = ostinato;
     b.groove = chase;
 
+    // The chorus returns over a changed ostinato, the last time an octave up.
     Section a2 = a;
     a2.name = "A with harmony";
     a2.harmony = true;
+    a2.arp = "1.2.3.4.3.2.1.2.";
+    a2.bass = "R.R8R.R8R.R8R.8.";
+
+    Section a3 = a2;
+    a3.name = "A an octave up";
+    a3.melodyOctave = 1;
+    a3.arp = "3.2.1.2.3.2.4.2.";
+    a3.bass = "R8R.R8R.R8R.R85.";
 
     Section breakdown;
     breakdown.name = "breakdown";
@@ -394,8 +462,10 @@ Song Pursuit() {
     Section b2 = b;
     b2.name = "B with echo";
     b2.echo = true;
+    b2.arp = "3.2.1.2.3.4.3.2.";
+    b2.bass = "R.R.R8R.R.R.R85A";
 
-    s.sections = {intro, a, b, a2, breakdown, b2, a2};
+    s.sections = {intro, a, b, a2, breakdown, b2, a3};
     s.restartSection = 1;
     return s;
 }

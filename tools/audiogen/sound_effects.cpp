@@ -43,7 +43,7 @@ std::vector<int16_t> MenuClick() {
         s[i] = static_cast<float>((body + tick) * std::min(1.0, t / 0.0003));
     }
     dsp::FadeEdges(s, 0, 200);
-    return dsp::ToInt16(s, 0.7);
+    return dsp::ToInt16(s, 0.62);
 }
 
 std::vector<int16_t> TagChime() {
@@ -59,7 +59,7 @@ std::vector<int16_t> TagChime() {
         s[i] = static_cast<float>(x);
     }
     dsp::FadeEdges(s, 0, 2000);
-    return dsp::ToInt16(s, 0.8);
+    return dsp::ToInt16(s, 0.57);
 }
 
 std::vector<int16_t> Explosion() {
@@ -88,7 +88,7 @@ std::vector<int16_t> Explosion() {
         s[i] = static_cast<float>(std::tanh(1.5 * attack * (blast + rumble + crackle)));
     }
     dsp::FadeEdges(s, 0, 6000);
-    return dsp::ToInt16(s, 0.9);
+    return dsp::ToInt16(s, 0.46);
 }
 
 std::vector<int16_t> PowerUp() {
@@ -122,7 +122,7 @@ std::vector<int16_t> PowerUp() {
         s[i] = static_cast<float>(amp * (0.7 * bright + arpTone));
     }
     dsp::FadeEdges(s, 0, 1500);
-    return dsp::ToInt16(s, 0.85);
+    return dsp::ToInt16(s, 0.52);
 }
 
 }  // namespace audiogen
