@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const TextureCase& c) { return out <
 // around it; the font and the sky box are seen once, at their top level.
 const TextureCase kTextures[] = {
     {"font", 256, 128, 1, Repeats::No},       {"water", 256, 256, 9, Repeats::Both},
-    {"floor", 256, 256, 9, Repeats::Both},    {"flat", 128, 128, 8, Repeats::Both},
+    {"floor", 256, 256, 9, Repeats::Both},    {"flat", 256, 256, 9, Repeats::Both},
     {"bullet", 64, 64, 7, Repeats::Both},     {"bullet2", 64, 64, 7, Repeats::Both},
     {"bullet3", 64, 64, 7, Repeats::Both},    {"bullet4", 64, 64, 7, Repeats::Both},
     {"bullet5", 64, 64, 7, Repeats::Both},    {"checker", 64, 64, 7, Repeats::Both},

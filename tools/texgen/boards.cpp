@@ -1,4 +1,4 @@
-// The board's surfaces: floor tiles, wall blocks, the plain light surface and
+// The board's surfaces: floor tiles, wall blocks, the granite of its edge and
 // the checkered flag cloth. A cell of the board is 64 world units and these
 // textures repeat every `size` units, so 64 texels are one cell.
 #include <cmath>
@@ -112,17 +112,42 @@ Image MakeWall()
     return image;
 }
 
+// The board's edge: honed blue-grey granite, a shade darker than the floor's
+// marble so that it frames the board. It also lines the flag poles and the
+// insides of exploding balls, and, translucent and darkened, the panels
+// behind the menus and game screens and the balls' shadows; so it stays a
+// calm mid-light tone (texels about 0.6 of full scale) with fine speckle and
+// soft clouding, and no feature that would show how it repeats.
 Image MakeFlat()
 {
-    constexpr int kSize = 128;
-    const TileFbm cloud(301, 4, 4, 4);
-    const TileFbm grain(302, 32, 32, 2);
-    const Rgb base = Hex(0xD2CEC6);
+    constexpr int kSize = 256;
+    const TileFbm cloud(301, 3, 3, 4);
+    const TileFbm vein(302, 5, 5, 3);
+    const TileFbm grain(303, 64, 64, 2);
+    const TileCells crystals(304, 48, 48);
+    const Rgb slate = Hex(0x8E98A8);
+    const Rgb pale = Hex(0xAEB5C1);
+    const Rgb fleckDark = Hex(0x5E6676);
+    const Rgb fleckLight = Hex(0xCDD2DA);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
         const float v = y / kSize;
-        return Clamp01(base * (1.0f + 0.035f * cloud.At(u, v) + 0.015f * grain.At(u, v)));
+        Rgb c = Mix(slate, pale, Clamp01(0.5f + 0.55f * cloud.At(u, v)));
+        // Faint pale drifts through the stone.
+        c = Mix(c, pale, 0.25f * Smoothstep(0.25f, 0.6f, vein.At(u, v)));
+        // Crystals of a few texels, some darker, some lighter than the mass.
+        const TileCells::Result crystal = crystals.At(u, v);
+        const float kind = static_cast<float>(crystal.id % 1000u) / 1000.0f;
+        const float inside = 1.0f - Smoothstep(0.25f, 0.45f, crystal.f1);
+        if (kind < 0.16f)
+            c = Mix(c, fleckDark, 0.35f * inside);
+        else if (kind > 0.9f)
+            c = Mix(c, fleckLight, 0.4f * inside);
+        // Single-texel grains.
+        const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 305);
+        const float speck = h < 0.05f ? 0.9f : h > 0.97f ? 1.07f : 1.0f;
+        return Clamp01(c * (speck + 0.03f * grain.At(u, v)));
     });
     return image;
 }

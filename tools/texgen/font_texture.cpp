@@ -18,10 +18,15 @@ constexpr int kCellsPerRow = 12;
 constexpr int kPlayerMarkerCell = 42;
 constexpr int kEnemyMarkerCell = 43;
 
-constexpr float kStrokeRadius = 1.5f;
-constexpr float kOutline = 1.25f;
-constexpr Point kShadowOffset{0.9f, -0.9f};
-constexpr Point kGlyphOrigin{4.5f, 5.0f};  // lower-left corner of the glyph box in its cell
+// Heavy enough to survive half-size text, where every second texel is
+// sampled: strokes 3.3 texels wide, an outline of 1.85 around them and a
+// shadow one texel down and right, so that light strokes never touch the
+// scene behind. Glyph box, outline and shadow fill the cell up to one texel
+// from its edges.
+constexpr float kStrokeRadius = 1.65f;
+constexpr float kOutline = 1.85f;
+constexpr Point kShadowOffset{1.0f, -1.0f};
+constexpr Point kGlyphOrigin{4.0f, 5.45f};  // lower-left corner of the glyph box in its cell
 
 // The characters drawn in cells 0..41, in cell order.
 constexpr char kCellCharacters[] = "0123456789:-ABCDEFGHIJKLMNOPQRSTUVWXYZ>@#.";
@@ -52,9 +57,9 @@ void DrawGlyphCell(Image& image, int cell, const GlyphShape& glyph)
             const bool inked = d < kOutline || shadow < kOutline;
             if (!inked)
                 continue;
-            // Fill: white at the top of the glyph to a cool light grey at its foot.
+            // Fill: white at the top of the glyph to a pale cool grey at its foot.
             const float height = Clamp01(p.y / kGlyphHeight);
-            const Rgb fill = Mix(Hex(0xB4BED2), Hex(0xFFFFFF), Smoothstep(0.0f, 0.85f, height));
+            const Rgb fill = Mix(Hex(0xD6DEEA), Hex(0xFFFFFF), Smoothstep(0.0f, 0.85f, height));
             const Rgb c = Mix(kOutlineColour, fill, Coverage(d + 0.15f));
             SetTexel(image, left + i, bottom + j, c, 1.0f);
         }

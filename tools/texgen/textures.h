@@ -5,7 +5,8 @@
 #include "tools/texgen/image.h"
 
 // boards.cpp: the board's floor (4 x 4 cells of 64), the wall block, the
-// plain light surface and the flag's checkered cloth.
+// granite of the board's edge (also poles, panels, shadows) and the flag's
+// checkered cloth.
 Image MakeFloor();
 Image MakeWall();
 Image MakeFlat();
