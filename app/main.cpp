@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/best_scores.h"
 #include "app/command_line.h"
 #include "app/engine.h"
 #include "app/key_script.h"
@@ -18,7 +19,9 @@
 #include "app/printable_text.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
+#include "app/session.h"
 #include "app/setup_dialog.h"
+#include "app/user_folders.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -111,20 +114,9 @@ std::optional<int> EnterDataFolder(const LaunchOptions& options, const std::stri
     return std::nullopt;
 }
 
-StartupSettings SettingsFromOptions(const LaunchOptions& options)
-{
-    StartupSettings settings;
-    if (options.rendererIndex)
-        settings.rendererIndex = *options.rendererIndex;
-    if (options.resolutionIndex)
-        settings.resolutionIndex = *options.resolutionIndex;
-    settings.windowed = options.windowed;
-    return settings;
-}
-
 // Window, Engine, message loop and the ordered shutdown, with the plug-in
 // loaded. Returns the exit code.
-int RunEngine(const LaunchOptions& options, const StartupSettings& settings, const LoopControl& control)
+int RunEngine(const LaunchOptions& options, const StartupSettings& settings, Session& session, LoopControl& control)
 {
     const Resolution res = kResolutions[settings.resolutionIndex];
     SDL_Window* window = CreateMainWindow(res.width, res.height, settings.windowed, settings.rendererIndex == 1);
@@ -137,16 +129,15 @@ int RunEngine(const LaunchOptions& options, const StartupSettings& settings, con
     gfx.GFXActivate();  // showing the window activates it
 
     auto engine = std::make_unique<Engine>();
-    if (options.fixedStep)
-        engine->SetFixedStep(*options.fixedStep);
-    if (options.seed)
-        engine->SetRandomSeed(*options.seed);
+    ConfigureEngine(options, session, *engine);
     if (!engine->Init(window, settings.resolutionIndex, settings.windowed)) {
         ShowFailure("Cannot Initalize Game Engine!");
         return kExitFailure;
     }
 
+    StartSession(session, *engine, window, settings, VORNA_VERSION, control);
     const int code = RunMainLoop(*engine, control);
+    EndSession(session);
     engine->Shutdown();
     UnloadRendererPlugin();
     engine.reset();
@@ -154,15 +145,20 @@ int RunEngine(const LaunchOptions& options, const StartupSettings& settings, con
     return code;
 }
 
-int RunGame(const LaunchOptions& options, LoopControl& control)
+int RunGame(const LaunchOptions& options, Session& session, LoopControl& control)
 {
     const std::string exeFolder = ExecutableFolder();
     if (const std::optional<int> failed = EnterDataFolder(options, exeFolder, control))
         return *failed;
 
-    StartupSettings settings = SettingsFromOptions(options);
-    if (!options.noSetup && RunSetupDialog(settings) == 0)
-        return kExitOk;
+    StartupSettings settings = StartupChoices(options, session);
+    if (!options.noSetup) {
+        const int outcome = RunSetupDialog(settings);
+        if (outcome == 0)
+            return kExitOk;
+        if (outcome == 1)
+            KeepSetupChoices(session, settings);
+    }
     if (!IsValidResolutionIndex(settings.resolutionIndex))
         settings.resolutionIndex = 0;
 
@@ -174,7 +170,7 @@ int RunGame(const LaunchOptions& options, LoopControl& control)
         ShowFailure("Cannot Load Graphics DLL");
         return kExitFailure;
     }
-    return RunEngine(options, settings, control);
+    return RunEngine(options, settings, session, control);
 }
 
 }  // namespace
@@ -195,6 +191,10 @@ int main(int argc, char** argv)
         std::printf("vorna %s\n", VORNA_VERSION);
         return kExitOk;
     }
+    if (options.scores) {
+        PrintBestScores(ScoresFilePath());
+        return kExitOk;
+    }
 
     LoopControl control;
     control.frameLimit = options.frames;
@@ -204,14 +204,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorna: %s\n", error.c_str());
         return kExitUsage;
     }
+    Session session;
+    if (!PrepareSession(options, VORNA_VERSION, session, control, error)) {
+        std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        return kExitUsage;
+    }
     SetMessageBoxesEnabled(!control.unattended);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vorna: cannot start SDL video: %s\n", SDL_GetError());
         return kExitFailure;
     }
+    // Without controller support the game runs on the keyboard alone.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     KeepGLDriverForLeakCheck();
-    const int code = RunGame(options, control);
+    const int code = RunGame(options, session, control);
     CheckLeaksBeforeDriversUnload();
     SDL_Quit();
     return code;
