@@ -21,7 +21,7 @@ std::string FreeName(const fs::path& folder, const std::tm& time)
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
         const fs::path path = folder / ScreenshotFileName(time, attempt);
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(path, ec)) && !ec)
+        if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
             return path.string();
     }
     return {};

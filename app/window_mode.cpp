@@ -44,6 +44,7 @@ void ToggleFullScreen()
         // A window that started full screen was made borderless at the
         // desktop's size.
         SDL_SetWindowBordered(gameWindow, SDL_TRUE);
+        SDL_SetWindowResizable(gameWindow, SDL_TRUE);  // SDL takes it only out of full screen
         SDL_SetWindowSize(gameWindow, windowWidth, windowHeight);
         SDL_SetWindowPosition(gameWindow, 0, 0);
     } else if (SDL_SetWindowFullscreen(gameWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
