@@ -1,6 +1,10 @@
 #include "app/replay_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "app/printable_text.h"
@@ -8,15 +12,15 @@
 
 ReplayRecorder::~ReplayRecorder()
 {
-    if (file)
-        std::fclose(file);
+    if (fd >= 0)
+        close(fd);
 }
 
 bool ReplayRecorder::Open(const std::string& name, std::string& error)
 {
     path = name;
-    file = std::fopen(path.c_str(), "w");
-    if (!file) {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
         error = "--record: cannot write '" + PrintableText(path, 200) + "': " + std::strerror(errno);
         return false;
     }
@@ -43,14 +47,17 @@ void ReplayRecorder::Rank(int rank)
     Write(ReplayRankLine(rank));
 }
 
-void ReplayRecorder::Write(const std::string& line)
+void ReplayRecorder::Write(std::string_view text)
 {
-    if (!file)
-        return;
-    if (std::fputs(line.c_str(), file) < 0 || std::fflush(file) != 0) {
-        std::fprintf(stderr, "vorna: the recording %s stops here: %s\n", PrintableText(path, 200).c_str(),
-                     std::strerror(errno));
-        std::fclose(file);
-        file = nullptr;
+    while (fd >= 0 && !text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written >= 0) {
+            text.remove_prefix(static_cast<size_t>(written));
+        } else if (errno != EINTR) {
+            std::fprintf(stderr, "vorna: the recording %s stops here: %s\n", PrintableText(path, 200).c_str(),
+                         std::strerror(errno));
+            close(fd);
+            fd = -1;
+        }
     }
 }

@@ -1,8 +1,8 @@
-// Writing a replay as the game goes (see replay_file.h): every line reaches
-// the file at once, so a recording survives a crash up to its last frame.
+// Writing a replay as the game goes (see replay_file.h): every line goes to
+// the file in one write of its own as it happens, so a recording survives a
+// crash up to its last frame.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -30,8 +30,8 @@ public:
 private:
     // A failed write is reported once; the recording then stops and the
     // game goes on.
-    void Write(const std::string& line);
+    void Write(std::string_view text);
 
-    std::FILE* file = nullptr;
+    int fd = -1;
     std::string path;
 };

@@ -4,6 +4,8 @@
 //   half-written   half of the new text is in the temporary file
 //   before-rename  the temporary file is complete, the old file still there
 //   after-rename   the new file has just taken the old one's place
+//   after-write-N  the N-th write to the file itself has been made (for a
+//                  file written as the program goes)
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
@@ -32,16 +34,29 @@ std::string Watched()
     return file ? std::string("/") + file : std::string();
 }
 
-// A temporary file made to replace the watched one.
-bool IsWatchedTemporary(int fd)
+std::string PathOf(int fd)
 {
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[4096];
     const ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n <= 0 || Watched().empty())
-        return false;
-    return std::string(target, static_cast<size_t>(n)).find(Watched() + ".tmp-") != std::string::npos;
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// A temporary file made to replace the watched one.
+bool IsWatchedTemporary(int fd)
+{
+    return !Watched().empty() && PathOf(fd).find(Watched() + ".tmp-") != std::string::npos;
+}
+
+// The N of after-write-N; 0 for any other step.
+long WritesBeforeDeath()
+{
+    constexpr const char* kPrefix = "after-write-";
+    const char* at = std::getenv("VORNA_KILL_AT");
+    if (!at || std::strncmp(at, kPrefix, std::strlen(kPrefix)) != 0)
+        return 0;
+    return std::strtol(at + std::strlen(kPrefix), nullptr, 10);
 }
 
 void Die()
@@ -59,7 +74,12 @@ extern "C" __attribute__((visibility("default"))) ssize_t write(int fd, const vo
         realWrite(fd, data, size / 2);
         Die();
     }
-    return realWrite(fd, data, size);
+    const ssize_t result = realWrite(fd, data, size);
+    static long writes = 0;
+    static const long lastWrite = WritesBeforeDeath();
+    if (lastWrite > 0 && !Watched().empty() && EndsWith(PathOf(fd), Watched()) && ++writes == lastWrite)
+        Die();
+    return result;
 }
 
 extern "C" __attribute__((visibility("default"))) int rename(const char* from, const char* to)

@@ -118,3 +118,11 @@ const std::vector<std::string>& TextsOf(const FrameTexts& frames, int frame)
         return none;
     return frames[static_cast<size_t>(frame - 1)];
 }
+
+std::string HighlightedLine(const std::vector<RecordedCall>& calls, int frame)
+{
+    for (const DrawnText& t : DrawnTexts(FrameCalls(calls, frame)))
+        if (t.scale == 1.0f && t.r == 255 && t.g == 255 && t.b == 255 && t.text != "VORNA")
+            return t.text;
+    return "";
+}
