@@ -47,7 +47,17 @@ void ToggleFullScreen()
         SDL_SetWindowResizable(gameWindow, SDL_TRUE);  // SDL takes it only out of full screen
         SDL_SetWindowSize(gameWindow, windowWidth, windowHeight);
         SDL_SetWindowPosition(gameWindow, 0, 0);
-    } else if (SDL_SetWindowFullscreen(gameWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        std::fprintf(stderr, "vorna: cannot go full screen: %s\n", SDL_GetError());
+    } else {
+        // As at start-up: borderless at the desktop's size first, so the
+        // window covers the screen even where no window manager grants the
+        // full-screen request.
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(gameWindow), &desktop) == 0) {
+            SDL_SetWindowBordered(gameWindow, SDL_FALSE);
+            SDL_SetWindowPosition(gameWindow, 0, 0);
+            SDL_SetWindowSize(gameWindow, desktop.w, desktop.h);
+        }
+        if (SDL_SetWindowFullscreen(gameWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            std::fprintf(stderr, "vorna: cannot go full screen: %s\n", SDL_GetError());
     }
 }
