@@ -28,12 +28,13 @@ std::string TwoShortLevels()
     return "2\n" + level + level;
 }
 
-// Frames at 0.1 s: the camera's approach (3 s) fits in kApproach frames, the
+// Frames at 0.2 s: the camera's approach (3 s) fits in kApproach frames, the
 // bonus panel takes a key after 3 s, the last level's message stands 3 s.
-constexpr const char* kStep = "0.1";
-constexpr int kApproach = 35;
-constexpr int kBonusWait = 40;
-constexpr int kCreditsWait = 40;
+constexpr const char* kStep = "0.2";
+constexpr int kApproach = 20;
+constexpr int kBonusWait = 24;
+constexpr int kCreditsWait = 24;
+constexpr int kDawdle = 50;  // ten seconds less on the clock
 
 void Press(std::string& script, int frame, const char* key)
 {
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(BestScores, TwoFinishedGamesLandInTheTableInTheOrderOfTheirScores)
 {
-    const ProcessResult r = PlayGames({100, 0});
+    const ProcessResult r = PlayGames({kDawdle, 0});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<std::string> lines = FinalScoreLines(TextsByFrame(player.CallLog()));
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
