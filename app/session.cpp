@@ -13,12 +13,15 @@
 
 namespace {
 
+// A frame's line is some 30 bytes: this holds days of play.
+constexpr size_t kLargestReplay = size_t{256} << 20;
+
 bool LoadReplay(const std::string& path, std::string_view version, Replay& replay, std::string& error)
 {
     std::string text;
     std::string why;
     const std::string shown = PrintableText(path, 200);
-    if (ReadStoredFile(path, text, why) != StoredFileRead::Read) {
+    if (ReadStoredFile(path, text, why, kLargestReplay) != StoredFileRead::Read) {
         error = "--replay: cannot read '" + shown + "'" + (why.empty() ? "" : ": " + why);
         return false;
     }

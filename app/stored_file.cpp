@@ -56,7 +56,7 @@ std::string Failure(const std::string& step, const std::string& path, int code)
 
 }  // namespace
 
-StoredFileRead ReadStoredFile(const std::string& path, std::string& text, std::string& error)
+StoredFileRead ReadStoredFile(const std::string& path, std::string& text, std::string& error, size_t largest)
 {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -71,8 +71,8 @@ StoredFileRead ReadStoredFile(const std::string& path, std::string& text, std::s
         return StoredFileRead::Failed;
     }
     const uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kLargestStoredFile) {
-        error = ec ? ec.message() : "it is larger than " + std::to_string(kLargestStoredFile) + " bytes";
+    if (ec || size > largest) {
+        error = ec ? ec.message() : "it is larger than " + std::to_string(largest) + " bytes";
         return StoredFileRead::Failed;
     }
     std::ifstream in(path, std::ios::binary);

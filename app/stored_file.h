@@ -6,12 +6,14 @@
 #include <string_view>
 
 enum class StoredFileRead { Read, Missing, Failed };
+// Far more than any settings or scores file the game writes.
 constexpr size_t kLargestStoredFile = 1 << 20;
 
 // Reads the whole file at `path` into `text`. Missing when there is no such
 // file; Failed with `error` saying why when it cannot be read, is not a
-// plain file or is larger than kLargestStoredFile.
-StoredFileRead ReadStoredFile(const std::string& path, std::string& text, std::string& error);
+// plain file or is larger than `largest` bytes.
+StoredFileRead ReadStoredFile(const std::string& path, std::string& text, std::string& error,
+                              size_t largest = kLargestStoredFile);
 
 // Replaces the file at `path` with `contents`: the text goes to a temporary
 // file in the same folder, is flushed to the disk and renamed over the old

@@ -111,11 +111,10 @@ int FirstFrameWith(const FrameTexts& frames, const std::string& text, int from)
     return 0;
 }
 
-const std::vector<std::string>& TextsOf(const FrameTexts& frames, int frame)
+std::vector<std::string> TextsOf(const FrameTexts& frames, int frame)
 {
-    static const std::vector<std::string> none;
     if (frame < 1 || frame > static_cast<int>(frames.size()))
-        return none;
+        return {};
     return frames[static_cast<size_t>(frame - 1)];
 }
 

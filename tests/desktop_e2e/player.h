@@ -50,7 +50,7 @@ bool HasText(const std::vector<std::string>& texts, const std::string& text);
 // none does.
 int FirstFrameWith(const FrameTexts& frames, const std::string& text, int from = 1);
 // The texts of frame `frame` (from 1); none past the end.
-const std::vector<std::string>& TextsOf(const FrameTexts& frames, int frame);
+std::vector<std::string> TextsOf(const FrameTexts& frames, int frame);
 
 // The highlighted line of the main menu or the setup page in frame `frame`
 // (the selectable line drawn white); empty when there is none.

@@ -69,7 +69,7 @@ TEST(KeptSettings, VolumesAndCameraChangedOnTheSetupPageAreThereAtTheNextStart)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("settings"), std::string::npos) << r.output;
     const FrameTexts texts = TextsByFrame(player.CallLog());
-    const auto& page = TextsOf(texts, frames);
+    const std::vector<std::string> page = TextsOf(texts, frames);
     EXPECT_TRUE(HasText(page, "SOUND 7")) << ::testing::PrintToString(page);
     EXPECT_TRUE(HasText(page, "MUSIC 2"));
     EXPECT_TRUE(HasText(page, "NEAR"));
@@ -82,7 +82,7 @@ TEST(KeptSettings, WithoutAFileNothingIsWrittenUntilSomethingChanges)
     const ProcessResult r = player.Play(MenuKeys(kToSetupPage), AfterKeys(kToSetupPage.size()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_FALSE(std::filesystem::exists(player.config)) << "no settings folder made for nothing";
-    const auto& page = TextsOf(TextsByFrame(player.CallLog()), AfterKeys(kToSetupPage.size()));
+    const std::vector<std::string> page = TextsOf(TextsByFrame(player.CallLog()), AfterKeys(kToSetupPage.size()));
     EXPECT_TRUE(HasText(page, "SOUND 5")) << ::testing::PrintToString(page);
     EXPECT_TRUE(HasText(page, "MUSIC 3"));
     EXPECT_TRUE(HasText(page, "FAR"));
@@ -145,7 +145,7 @@ TEST(KeptSettings, ADamagedFileGivesTheDefaultsAndOneLineForEachValueItCannotUse
         EXPECT_EQ(LinesWith(r.output, player.SettingsFile()), static_cast<int>(c.said.size())) << r.output;
         for (const std::string& said : c.said)
             EXPECT_NE(r.output.find(said), std::string::npos) << r.output;
-        const auto& page = TextsOf(TextsByFrame(player.CallLog()), frames);
+        const std::vector<std::string> page = TextsOf(TextsByFrame(player.CallLog()), frames);
         EXPECT_TRUE(HasText(page, "SOUND 5")) << ::testing::PrintToString(page);
         EXPECT_TRUE(HasText(page, "MUSIC 3"));
         EXPECT_TRUE(HasText(page, "FAR"));
