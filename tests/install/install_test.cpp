@@ -44,8 +44,11 @@ protected:
     {
         root = fs::canonical(MakeTempDir("install"));
         prefix = root / "prefix";
+        // Every file is in the one component that install() rules name
+        // none; naming it keeps CMake from writing over the build folder's
+        // install_manifest.txt, the list of a player's own install.
         RunOptions o;
-        o.args = {"--install", VORNA_BUILD_DIR, "--prefix", prefix.string()};
+        o.args = {"--install", VORNA_BUILD_DIR, "--prefix", prefix.string(), "--component", "Unspecified"};
         o.timeoutSeconds = 300;
         const ProcessResult r = RunProcess(VORNA_CMAKE_COMMAND, o);
         ASSERT_EQ(r.exitCode, 0) << "cmake --install failed:\n" << r.output;
