@@ -1,11 +1,12 @@
 #include "plugins/opengl/frame_capture.h"
 
 #include <GL/gl.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "plugins/opengl/png_writer.h"
 
 namespace {
 
@@ -39,19 +40,6 @@ void PrepareCaptureTexture(const PictureRect& area)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, capture.textureWidth, capture.textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  nullptr);
-}
-
-bool WritePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb)
-{
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&png, path, 0, rgb.data(), width * 3, nullptr);
-    png_image_free(&png);
-    return ok != 0;
 }
 
 }  // namespace
@@ -95,7 +83,7 @@ bool SaveCapturedFrame(const char* path, int width, int height)
             std::memcpy(&image[(static_cast<size_t>(row) * width + column) * 3], from, 3);
         }
     }
-    return WritePng(path, width, height, image);
+    return WriteRgbPng(path, width, height, image);
 }
 
 void ForgetCapturedFrame()

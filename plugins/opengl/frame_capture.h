@@ -1,6 +1,7 @@
-// Keeping the last presented frame for screenshots. Reading the front buffer
-// after a swap is not reliable on every driver, so each frame's picture is
-// copied into a texture just before it is presented.
+// Keeping the last presented frame for screenshots when the picture is
+// drawn straight into the window (no off-screen frame buffer). Reading the
+// front buffer after a swap is not reliable on every driver, so in that case
+// each frame's picture is copied into a texture just before it is presented.
 #pragma once
 
 #include "plugins/opengl/picture_placement.h"

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "plugins/opengl/gl_window.h"
+#include "plugins/opengl/frame_target.h"
 
 namespace {
 
@@ -10,12 +10,7 @@ constexpr float kColorScale = 1.0f / 256.0f;
 constexpr float kStartColor[3] = {0.7265625f, 0.8359375f, 0.9453125f};
 
 struct RenderState {
-    int width = 640;
-    int height = 480;
-    bool windowed = false;
     float clear[3] = {kStartColor[0], kStartColor[1], kStartColor[2]};
-    PictureRect area;
-    bool bars = false;  // the picture leaves part of the drawable area uncovered
 } state;
 
 // Linear fog from depth 0 to 31744 in the given colour.
@@ -31,35 +26,11 @@ void SetUpFog(const float rgb[3])
     glFogf(GL_FOG_END, 31744.0f);
 }
 
-// Points the viewport and the scissor box at the picture's place in the
-// drawable area as it is now (a full-screen window may change size after
-// it was made).
-void PlaceViewport()
-{
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    GLDrawableSize(drawableWidth, drawableHeight);
-    if (drawableWidth < 1 || drawableHeight < 1) {
-        drawableWidth = state.width;
-        drawableHeight = state.height;
-    }
-    const PictureRect area = PlacePicture(state.width, state.height, drawableWidth, drawableHeight, state.windowed);
-    state.bars = area.width < drawableWidth || area.height < drawableHeight;
-    if (area == state.area)
-        return;
-    state.area = area;
-    glViewport(area.x, area.y, area.width, area.height);
-    glScissor(area.x, area.y, area.width, area.height);
-}
-
 }  // namespace
 
-void SetUpRenderState(int width, int height, bool windowed)
+void SetUpRenderState(int width, int height)
 {
     state = RenderState{};
-    state.width = width;
-    state.height = height;
-    state.windowed = windowed;
 
     glClearColor(kStartColor[0], kStartColor[1], kStartColor[2], 0.0f);
     glShadeModel(GL_SMOOTH);
@@ -68,7 +39,6 @@ void SetUpRenderState(int width, int height, bool windowed)
     glDepthFunc(GL_LESS);
     glEnable(GL_DEPTH_TEST);
 
-    PlaceViewport();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, width, 0.0, height, -0.05, 0.0);
@@ -79,23 +49,9 @@ void SetUpRenderState(int width, int height, bool windowed)
     SetUpFog(kStartColor);
 }
 
-PictureRect PictureArea()
-{
-    return state.area;
-}
-
 void ClearFrame()
 {
-    PlaceViewport();
-    if (state.bars) {
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(state.clear[0], state.clear[1], state.clear[2], 0.0f);
-        glEnable(GL_SCISSOR_TEST);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    BeginFrame();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

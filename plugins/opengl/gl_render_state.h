@@ -1,21 +1,15 @@
 // Render state of the OpenGL plug-in: the start state after the context is
-// made, the clear and fog colour, depth and fog switches, and where the
-// picture lands in the drawable area. Plain OpenGL 1.1.
+// made, the clear and fog colour, depth and fog switches. Plain OpenGL 1.1.
 #pragma once
-
-#include "plugins/opengl/picture_placement.h"
 
 // The start state for a W x H picture: clear colour light blue, smooth
 // shading, texturing, depth test "less", an orthographic projection of
 // W x H with near -0.05 and far 0 (so q is the depth and only 0 <= q <= 0.05
 // is drawn), nicest perspective correction and linear fog.
-void SetUpRenderState(int width, int height, bool windowed);
+void SetUpRenderState(int width, int height);
 
-// The picture's place in the drawable area, kept up to date by ClearFrame.
-PictureRect PictureArea();
-
-// Clears colour and depth of the picture; in full screen the bars around it
-// are cleared to black.
+// Clears colour and depth of the picture, after the frame target has pointed
+// drawing at it (frame_target.h).
 void ClearFrame();
 
 // Clear colour 0xRRGGBB, each channel scaled by 1/256; the fog takes the same

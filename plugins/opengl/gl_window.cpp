@@ -96,3 +96,13 @@ void PresentGLFrame()
     if (gameWindow && context)
         SDL_GL_SwapWindow(gameWindow);
 }
+
+void* GLFunction(const char* name)
+{
+    return context ? SDL_GL_GetProcAddress(name) : nullptr;
+}
+
+bool HasGLExtension(const char* name)
+{
+    return context && SDL_GL_ExtensionSupported(name) == SDL_TRUE;
+}

@@ -22,6 +22,13 @@ void GLDrawableSize(int& width, int& height);
 // Shows the finished back buffer.
 void PresentGLFrame();
 
+// The address of an OpenGL function the context offers beyond OpenGL 1.1,
+// or null.
+void* GLFunction(const char* name);
+
+// Whether the context offers an OpenGL extension.
+bool HasGLExtension(const char* name);
+
 // An error box captioned "Error" (unless VORNA_NO_MESSAGE_BOX is set), and
 // the same line on stderr.
 void ShowGLError(const char* text);

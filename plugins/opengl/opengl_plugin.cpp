@@ -3,7 +3,7 @@
 
 #include "plugins/common/gfx_api.h"
 #include "plugins/common/texture_manager.h"
-#include "plugins/opengl/frame_capture.h"
+#include "plugins/opengl/frame_target.h"
 #include "plugins/opengl/gl_drawing.h"
 #include "plugins/opengl/gl_render_state.h"
 #include "plugins/opengl/gl_textures.h"
@@ -55,13 +55,15 @@ bool GFXOpenWindow(int resolution, void* window, bool windowed)
     glTextures.SetScaleStorage(&identification.tScale);
     if (!OpenGLContext(window, screen.width, screen.height, windowed))
         return false;
-    SetUpRenderState(screen.width, screen.height, windowed);
+    OpenFrameTarget(screen.width, screen.height);
+    SetUpRenderState(screen.width, screen.height);
     return true;
 }
 
 void GFXShutdown()
 {
-    ForgetCapturedFrame();
+    if (HasGLContext())
+        CloseFrameTarget();
     CloseGLContext();
 }
 
@@ -75,8 +77,7 @@ void GFXSwapBuffer()
 {
     if (!HasGLContext())
         return;
-    CaptureFrame(PictureArea());
-    PresentGLFrame();
+    PresentFrame();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -167,5 +168,5 @@ float GFXGetTexSize(int style)
 
 bool GFXSaveScreenshot(const char* path)
 {
-    return HasGLContext() && SaveCapturedFrame(path, screen.width, screen.height);
+    return HasGLContext() && SaveFrameAsPng(path);
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-PictureRect PlacePicture(int pictureWidth, int pictureHeight, int drawableWidth, int drawableHeight, bool windowed)
+PictureRect PlacePicture(int pictureWidth, int pictureHeight, int drawableWidth, int drawableHeight)
 {
     drawableWidth = std::max(drawableWidth, 1);
     drawableHeight = std::max(drawableHeight, 1);
-    if (windowed || pictureWidth < 1 || pictureHeight < 1)
+    if (pictureWidth < 1 || pictureHeight < 1)
         return {0, 0, drawableWidth, drawableHeight};
 
     // Compare the aspect ratios in integers: is the drawable wider than the picture?

@@ -10,7 +10,7 @@ struct PictureRect {
     bool operator==(const PictureRect&) const = default;
 };
 
-// Windowed: the whole drawable area (the picture is stretched to it).
-// Full screen: the largest rectangle of the picture's aspect ratio centred in
-// the drawable area, the rest left to black bars. Never smaller than 1 x 1.
-PictureRect PlacePicture(int pictureWidth, int pictureHeight, int drawableWidth, int drawableHeight, bool windowed);
+// The largest rectangle of the picture's aspect ratio centred in the
+// drawable area, the rest left to black bars; in full screen and in a window
+// of any size alike. Never smaller than 1 x 1.
+PictureRect PlacePicture(int pictureWidth, int pictureHeight, int drawableWidth, int drawableHeight);

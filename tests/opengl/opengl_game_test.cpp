@@ -63,12 +63,58 @@ TEST_F(OpenGLGame, WindowedScreenshotsHaveTheSizeOfEachResolution)
     }
 }
 
-TEST_F(OpenGLGame, FullScreenScreenshotIsStillTheGamesPicture)
+// Brightness of a pixel counted from the bottom row, as the game places it.
+int Brightness(const RgbImage& image, int x, int yFromBottom)
 {
-    const std::string png = dir + "/full.png";
-    const ProcessResult r = Run({"--resolution", "800x600", "--screenshot", "2:" + png}, dir + "/data");
+    const uint8_t* p = image.At(x, image.height - 1 - yFromBottom);
+    return p[0] + p[1] + p[2];
+}
+
+// Whether the pixel at `edge` stands out against both neighbours `inside`
+// and `outside`: by being brighter (lit) or darker (shaded) than the
+// panel's body inside, and differing from whatever lies outside.
+bool EdgeShows(int edge, int inside, int outside, bool lit)
+{
+    constexpr int kContrast = 6;  // the weakest edge in this scene is 10 apart
+    const bool againstBody = lit ? edge >= inside + kContrast : edge <= inside - kContrast;
+    return againstBody && std::abs(edge - outside) >= kContrast;
+}
+
+// Full screen scales the 640 x 480 picture by 1.6 into the offscreen
+// driver's 1024 x 768 desktop; the screenshot is the picture itself, the
+// same as in a window. The menu's panel (x 189.5 to 449.5, y 94.5 to 384.5
+// about the screen's centre) keeps all four of its one-pixel edges: lit at
+// the left and top, in shadow at the right and bottom.
+TEST_F(OpenGLGame, FullScreenAndWindowedScreenshotsAreTheSameAndKeepThePanelsEdges)
+{
+    const std::string windowed = dir + "/windowed.png";
+    const std::string fullScreen = dir + "/full.png";
+    const std::vector<std::pair<std::string, std::string>> offscreen = {{"SDL_VIDEODRIVER", "offscreen"}};
+    ProcessResult r = Run({"--seed", "1", "--windowed", "--screenshot", "3:" + windowed}, dir + "/data", offscreen);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ExpectPicture(png, 800, 600);
+    r = Run({"--seed", "1", "--screenshot", "3:" + fullScreen}, dir + "/data", offscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    RgbImage inWindow, onScreen;
+    ASSERT_TRUE(ReadPng(windowed, inWindow));
+    ASSERT_TRUE(ReadPng(fullScreen, onScreen));
+    ASSERT_EQ(onScreen.width, 640);
+    ASSERT_EQ(onScreen.height, 480);
+    EXPECT_TRUE(onScreen.rgb == inWindow.rgb) << "the full-screen screenshot differs from the windowed one";
+
+    constexpr int kLeft = 189, kRight = 449, kBottom = 94, kTop = 384;
+    auto at = [&onScreen](int x, int y) { return Brightness(onScreen, x, y); };
+    int missing[4] = {};
+    for (int y = kBottom + 4; y <= kTop - 4; ++y) {
+        missing[0] += !EdgeShows(at(kLeft, y), at(kLeft + 1, y), at(kLeft - 1, y), true);
+        missing[1] += !EdgeShows(at(kRight, y), at(kRight - 1, y), at(kRight + 1, y), false);
+    }
+    for (int x = kLeft + 4; x <= kRight - 4; ++x) {
+        missing[2] += !EdgeShows(at(x, kTop), at(x, kTop - 1), at(x, kTop + 1), true);
+        missing[3] += !EdgeShows(at(x, kBottom), at(x, kBottom + 1), at(x, kBottom - 1), false);
+    }
+    const char* edges[4] = {"left", "right", "top", "bottom"};
+    for (int e = 0; e < 4; ++e)
+        EXPECT_EQ(missing[e], 0) << "pixels of the panel's " << edges[e] << " edge missing from the full-screen screenshot";
 }
 
 // A real X server (xvfb-run) as well as the offscreen driver.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "tests/opengl/gl_test_window.h"
 #include "tests/support/run_vorna.h"
@@ -409,29 +410,111 @@ TEST_F(OpenGLPlugin, WindowedAt800x600TheWindowIsPlacedAndThePictureIsUpright)
     EXPECT_NEAR(bottomLeft[0], 0, kTolerance);
 }
 
-// Full screen: the picture is scaled into the desktop; the screenshot is
-// still the W x H picture. (Under a bare X server no window manager makes
-// the window full screen, so this runs on the offscreen driver, whose
-// desktop is 1024 x 768.)
-TEST_F(OpenGLPlugin, FullScreenKeepsTheWholePictureInTheScreenshot)
+// Sets an environment variable for the life of a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        hadValue = old != nullptr;
+        if (old)
+            previous = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (hadValue)
+            setenv(name, previous.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string previous;
+    bool hadValue = false;
+};
+
+// One-pixel lines, as the panels' edges are drawn: white columns at x =
+// 100.5, 102.5, ... 118.5 over rows 200 to 300 and white rows at y = 200.5,
+// 202.5, ... 218.5 over columns 300 to 400, with dark pixels between them.
+constexpr int kFirstThinLine = 100;
+constexpr int kThinLineCount = 10;
+
+void DrawThinLines()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Open(0, false);
-    int drawableWidth = 0, drawableHeight = 0;
-    SDL_GL_GetDrawableSize(window->window(), &drawableWidth, &drawableHeight);
-    EXPECT_GT(drawableWidth, 640);
-    AddWhite();
-    gfx.GFXSetClearColor(0);
-    gfx.GFXClearBuffer();
-    ASSERT_TRUE(gfx.GFXUseTexStyle(1));
-    Draw(Rect(0, 0, 40, 40, 0.02f, 0, 255, 0, 255));
-    Draw(Rect(600, 440, 640, 480, 0.02f, 255, 0, 0, 255));
-    const RgbImage image = Shot();
-    ASSERT_EQ(image.width, 640);
-    ASSERT_EQ(image.height, 480);
-    EXPECT_NEAR_RGB(PixelFromBottom(image, 20, 20), 0, kLitWhite, 0);
-    EXPECT_NEAR_RGB(PixelFromBottom(image, 620, 460), kLitWhite, 0, 0);
-    EXPECT_NEAR_RGB(PixelFromBottom(image, 320, 240), 0, 0, 0);
+    for (int i = 0; i < kThinLineCount; ++i) {
+        const float at = static_cast<float>(kFirstThinLine + 2 * i) + 0.5f;
+        GfxVertex a{at, 200.0f, 0.02f, 255, 255, 255, 255, 0, 0};
+        GfxVertex b{at, 300.0f, 0.02f, 255, 255, 255, 255, 0, 0};
+        gfx.GFXDrawLine(&a, &b);
+        GfxVertex c{300.0f, at + 100.0f, 0.02f, 255, 255, 255, 255, 0, 0};
+        GfxVertex d{400.0f, at + 100.0f, 0.02f, 255, 255, 255, 255, 0, 0};
+        gfx.GFXDrawLine(&c, &d);
+    }
+}
+
+// The screenshot is the W x H picture itself wherever the window shows it
+// (the offscreen driver's desktop is 1024 x 768, so full screen scales
+// 640 x 480 by 1.6; under a bare X server no window manager makes a window
+// full screen). The picture is drawn at W x H, so no line is lost, and the
+// path without an off-screen buffer gives the same picture in a window of
+// the picture's size.
+TEST_F(OpenGLPlugin, ThePictureAndItsScreenshotAreTheSameInFullScreenAndInAnyWindow)
+{
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    const struct Setup {
+        const char* name;
+        bool windowed;
+        bool drawToWindow;
+        int resizedWidth, resizedHeight;  // 0: as opened
+    } setups[] = {
+        {"full screen", false, false, 0, 0},
+        {"window", true, false, 0, 0},
+        {"window resized to 1000 x 500 after opening", true, false, 1000, 500},
+        {"window, drawn straight into it", true, true, 0, 0},
+    };
+    RgbImage reference;
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        ScopedEnv direct("VORNA_GL_DRAW_TO_WINDOW", setup.drawToWindow ? "1" : "0");
+        window.reset();
+        Open(0, setup.windowed);
+        // The tables outlive the window while the library stays loaded
+        // (unloading may leave it in memory, as in the sanitizer build).
+        tablesMade = gfx.GFXGetTexStyle(1) != nullptr;
+        if (setup.resizedWidth)
+            SDL_SetWindowSize(window->window(), setup.resizedWidth, setup.resizedHeight);
+        if (!setup.windowed) {
+            int drawableWidth = 0, drawableHeight = 0;
+            SDL_GL_GetDrawableSize(window->window(), &drawableWidth, &drawableHeight);
+            EXPECT_GT(drawableWidth, 640);
+        }
+        AddWhite();
+        gfx.GFXSetClearColor(0);
+        gfx.GFXClearBuffer();
+        ASSERT_TRUE(gfx.GFXUseTexStyle(1));
+        Draw(Rect(0, 0, 40, 40, 0.02f, 0, 255, 0, 255));
+        Draw(Rect(600, 440, 640, 480, 0.02f, 255, 0, 0, 255));
+        DrawThinLines();
+        const RgbImage image = Shot();
+        ASSERT_EQ(image.width, 640);
+        ASSERT_EQ(image.height, 480);
+        EXPECT_NEAR_RGB(PixelFromBottom(image, 20, 20), 0, kLitWhite, 0);
+        EXPECT_NEAR_RGB(PixelFromBottom(image, 620, 460), kLitWhite, 0, 0);
+        EXPECT_NEAR_RGB(PixelFromBottom(image, 320, 240), 0, 0, 0);
+        for (int i = 0; i < 2 * kThinLineCount; ++i) {
+            const int at = kFirstThinLine + i;
+            const bool line = i % 2 == 0;
+            const int lit = line ? kLitWhite : 0;
+            EXPECT_NEAR_RGB(PixelFromBottom(image, at, 250), lit, lit, lit) << "column " << at;
+            EXPECT_NEAR_RGB(PixelFromBottom(image, 350, at + 100), lit, lit, lit) << "row " << at + 100;
+        }
+        if (reference.rgb.empty())
+            reference = image;
+        else
+            EXPECT_TRUE(image.rgb == reference.rgb) << "differs from the full-screen picture";
+    }
 }
 
 TEST_F(OpenGLPlugin, NoScreenshotBeforeAFrameWasPresented)
