@@ -72,8 +72,9 @@ std::optional<int> ChooseDataFolder(const LaunchOptions& options, const fs::path
 
 // The plug-in file to load: --plugin with a folder as given; a plug-in
 // named without one, by --plugin or by the renderer choice, is looked for
-// beside the executable and then in the install's plug-in folder. Empty,
-// with `error` set when there is a name to report, when there is no file.
+// beside the executable and then in the install's plug-in folder. Empty
+// when there is no such file; `error` then says where it was looked for
+// (and stays empty for a renderer index that names no plug-in).
 std::string PluginPath(const LaunchOptions& options, int rendererIndex, const fs::path& exeFolder, std::string& error)
 {
     const std::string& file = options.pluginFile;
