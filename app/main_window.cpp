@@ -5,8 +5,15 @@
 #include "app/bitmap_file.h"
 #include "plugins/common/data_path.h"
 
+bool MainWindowIsWindowed(bool windowed, bool opengl)
+{
+    // The Glide renderer has no windowed mode.
+    return windowed && opengl;
+}
+
 SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
 {
+    windowed = MainWindowIsWindowed(windowed, opengl);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opengl)
         flags |= SDL_WINDOW_OPENGL;

@@ -9,11 +9,12 @@
 
 namespace {
 
+// The offscreen driver can make OpenGL windows; its desktop is 1024 x 768.
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     void TearDown() override { SDL_Quit(); }
@@ -26,7 +27,7 @@ TEST_F(MainWindow, StandsAtTheTopLeftCornerWithTheResolutionsSize)
     for (const Resolution& res : kResolutions) {
         for (const bool windowed : {true, false}) {
             SCOPED_TRACE(testing::Message() << res.width << "x" << res.height << (windowed ? " windowed" : ""));
-            SDL_Window* window = CreateMainWindow(res.width, res.height, windowed, false);
+            SDL_Window* window = CreateMainWindow(res.width, res.height, windowed, true);
             ASSERT_NE(window, nullptr) << SDL_GetError();
             int x = -1;
             int y = -1;
@@ -48,20 +49,32 @@ TEST_F(MainWindow, StandsAtTheTopLeftCornerWithTheResolutionsSize)
 
 // A full-screen window is borderless and as large as the desktop from the
 // start, so it covers the screen even where no window manager makes it
-// full screen.
+// full screen. The Glide renderer has no windowed mode: its window is full
+// screen even when a window is asked for.
 TEST_F(MainWindow, FullScreenWindowCoversTheDesktopFromTheStart)
 {
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
-    SDL_Window* window = CreateMainWindow(640, 480, false, false);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    EXPECT_EQ(w, desktop.w);
-    EXPECT_EQ(h, desktop.h);
-    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
-    SDL_DestroyWindow(window);
+    const struct {
+        const char* name;
+        bool windowed, opengl;
+    } cases[] = {{"OpenGL full screen", false, true}, {"Glide", false, false}, {"Glide asked for a window", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(MainWindowIsWindowed(c.windowed, c.opengl));
+        SDL_Window* window = CreateMainWindow(640, 480, c.windowed, c.opengl);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(w, desktop.w);
+        EXPECT_EQ(h, desktop.h);
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
+        EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+        SDL_DestroyWindow(window);
+    }
+    EXPECT_TRUE(MainWindowIsWindowed(true, true));
 }
 
 }  // namespace

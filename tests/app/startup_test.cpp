@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tests/support/call_log.h"
 #include "tests/support/run_vorna.h"
@@ -63,6 +64,43 @@ TEST_F(Startup, FramesRunInOrderAndTheProgramEndsCleanly)
         if (n == "GFXSwapBuffer") {
             EXPECT_EQ(--open_frames, 0);
         }
+    }
+}
+
+// Only the OpenGL renderer runs in a window: with the Glide renderer the
+// main window is full screen (the offscreen driver's 1024 x 768 desktop)
+// whatever --windowed says, and the choice is still handed to the plug-in,
+// which ignores it.
+TEST_F(Startup, TheGlideRendererAlwaysRunsFullScreen)
+{
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> window;  // the words the recording plug-in logs
+        std::string windowedArg;
+    } cases[] = {
+        {{"--renderer", "glide", "--windowed"}, {"fullscreen", "1024", "768"}, "1"},
+        {{"--renderer", "glide"}, {"fullscreen", "1024", "768"}, "0"},
+        {{"--renderer", "opengl", "--windowed"}, {"windowed", "640", "480"}, "1"},
+        {{"--renderer", "opengl"}, {"fullscreen", "1024", "768"}, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[1] + (c.options.size() > 2 ? " " + c.options[2] : ""));
+        std::remove(logPath.c_str());
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--frames", "1"});
+        const ProcessResult r = Run(args, {{"VORNA_RECORD_WINDOW", "1"}});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::vector<RecordedCall> calls = ReadCallLog(logPath);
+        auto named = [&calls](const char* name) {
+            return std::find_if(calls.begin(), calls.end(), [name](const RecordedCall& call) { return call.name == name; });
+        };
+        const auto open = named("GFXOpenWindow");
+        ASSERT_NE(open, calls.end());
+        EXPECT_EQ(open->args, (std::vector<std::string>{"0", "window", c.windowedArg}));
+        const auto window = named("Window");  // as the window stands after the first frame
+        ASSERT_NE(window, calls.end());
+        ASSERT_GE(window->args.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(window->args.begin(), window->args.begin() + 3), c.window);
     }
 }
 

@@ -5,6 +5,9 @@
 //   GFXDrawPolygon count | x y q r g b a u v | x y q ... (one group per vertex)
 // $VORNA_RECORD_FAIL names one function (GFXInitialize, GFXOpenWindow,
 // GFXInitTexture or GFXLoadTexture) that then reports failure.
+// With $VORNA_RECORD_WINDOW set, each GFXSwapBuffer line is followed by
+//   Window fullscreen|windowed WIDTH HEIGHT resizable|fixed
+// telling how the game's window stands after the frame.
 // GFXLoadTexture reads the .mip header so that GFXGetTexSize answers truly.
 #include <cstdarg>
 #include <cstdio>
@@ -13,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "plugins/common/gfx_api.h"
 #include "plugins/common/mip_file.h"
 
 namespace {
 
 std::FILE* logFile = nullptr;
+SDL_Window* gameWindow = nullptr;
 std::vector<TexStyle> styles;
 std::vector<int> textureSides;
 
@@ -73,14 +79,28 @@ bool GFXInitialize(void)
 bool GFXOpenWindow(int resolution, void* window, bool windowed)
 {
     Log("GFXOpenWindow %d %s %d", resolution, window ? "window" : "null", windowed ? 1 : 0);
+    gameWindow = static_cast<SDL_Window*>(window);
     return !ShouldFail("GFXOpenWindow");
 }
 
-void GFXShutdown(void) { Log("GFXShutdown"); }
+void GFXShutdown(void)
+{
+    Log("GFXShutdown");
+    gameWindow = nullptr;
+}
 void GFXClearBuffer(void) { Log("GFXClearBuffer"); }
 void GFXSwapBuffer(void)
 {
     Log("GFXSwapBuffer");
+    const char* reportWindow = std::getenv("VORNA_RECORD_WINDOW");
+    if (gameWindow && reportWindow && *reportWindow) {
+        const Uint32 flags = SDL_GetWindowFlags(gameWindow);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(gameWindow, &width, &height);
+        Log("Window %s %d %d %s", (flags & SDL_WINDOW_FULLSCREEN) ? "fullscreen" : "windowed", width, height,
+            (flags & SDL_WINDOW_RESIZABLE) ? "resizable" : "fixed");
+    }
     if (logFile)
         std::fflush(logFile);
 }

@@ -2,9 +2,24 @@
 
 #include <SDL.h>
 
-#include <cstring>
 
 namespace glide3x {
+
+namespace {
+
+// RGB 565 to 0x00RRGGBB, each channel's top bits repeated into its low ones.
+void ExpandRow(const uint16_t* from, uint32_t* to, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = from[x];
+        const uint32_t r = (p >> 11) & 0x1F;
+        const uint32_t g = (p >> 5) & 0x3F;
+        const uint32_t b = p & 0x1F;
+        to[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+}
+
+}  // namespace
 
 Presenter* Presenter::Create(SDL_Window* window, int width, int height)
 {
@@ -22,8 +37,10 @@ Presenter* Presenter::Create(SDL_Window* window, int width, int height)
     if (!renderer)
         return nullptr;
     SDL_RenderSetLogicalSize(renderer, width, height);
+    // 32-bit texels: a software renderer scales only textures of the
+    // window's own format quickly, and GL-backed renderers take them as is.
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) {
         SDL_DestroyRenderer(renderer);
         return nullptr;
@@ -45,11 +62,10 @@ void Presenter::Present(const uint16_t* pixels, bool bottomUp)
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0)
         return;
-    const size_t rowBytes = static_cast<size_t>(width) * 2;
     for (int y = 0; y < height; ++y) {
         const int sourceRow = bottomUp ? height - 1 - y : y;
-        std::memcpy(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                    pixels + static_cast<size_t>(sourceRow) * static_cast<size_t>(width), rowBytes);
+        ExpandRow(pixels + static_cast<size_t>(sourceRow) * static_cast<size_t>(width),
+                  reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch), width);
     }
     SDL_UnlockTexture(texture);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -1,5 +1,5 @@
 // Shows the board's front buffer in the game's SDL window: a streaming
-// RGB 565 texture drawn at the largest size that keeps the aspect ratio,
+// 32-bit texture filled from the RGB 565 buffer, drawn at the largest size that keeps the aspect ratio,
 // with black bars around it.
 #pragma once
 
