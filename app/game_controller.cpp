@@ -72,7 +72,7 @@ void Close(SDL_JoystickID id, std::vector<ControllerKey>& keys)
     pads.erase(pads.begin() + (pad - pads.data()));
 }
 
-void Button(const SDL_ControllerButtonEvent& e, bool quitQuestion, std::vector<ControllerKey>& keys)
+void Button(const SDL_ControllerButtonEvent& e, ControllerScreen screen, std::vector<ControllerKey>& keys)
 {
     Pad* pad = FindPad(e.which);
     if (!pad || e.button >= SDL_CONTROLLER_BUTTON_MAX)
@@ -81,7 +81,7 @@ void Button(const SDL_ControllerButtonEvent& e, bool quitQuestion, std::vector<C
     if (e.state == SDL_PRESSED) {
         if (held >= 0)
             return;
-        held = ControllerButtonKey(e.button, quitQuestion);
+        held = ControllerButtonKey(e.button, screen);
         if (held >= 0)
             keys.push_back({held, true});
     } else if (held >= 0) {
@@ -109,8 +109,9 @@ void Axis(const SDL_ControllerAxisEvent& e, std::vector<ControllerKey>& keys)
 
 }  // namespace
 
-int ControllerButtonKey(int button, bool quitQuestion)
+int ControllerButtonKey(int button, ControllerScreen screen)
 {
+    const bool quitQuestion = screen == ControllerScreen::QuitQuestion;
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return Vk::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Vk::Down;
@@ -120,7 +121,7 @@ int ControllerButtonKey(int button, bool quitQuestion)
     case SDL_CONTROLLER_BUTTON_B: return quitQuestion ? kLetterN : Vk::Escape;
     case SDL_CONTROLLER_BUTTON_X: return Vk::Space;
     case SDL_CONTROLLER_BUTTON_BACK: return Vk::Tab;
-    case SDL_CONTROLLER_BUTTON_START: return Vk::Escape;
+    case SDL_CONTROLLER_BUTTON_START: return screen == ControllerScreen::SetupWindow ? Vk::Enter : Vk::Escape;
     default: return -1;
     }
 }
@@ -136,7 +137,7 @@ int StickDirection(int axisValue, int heldDirection)
     return 0;
 }
 
-bool HandleControllerEvent(const SDL_Event& event, bool quitQuestion, std::vector<ControllerKey>& keys)
+bool HandleControllerEvent(const SDL_Event& event, ControllerScreen screen, std::vector<ControllerKey>& keys)
 {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -147,7 +148,7 @@ bool HandleControllerEvent(const SDL_Event& event, bool quitQuestion, std::vecto
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        Button(event.cbutton, quitQuestion, keys);
+        Button(event.cbutton, screen, keys);
         return true;
     case SDL_CONTROLLERAXISMOTION:
         Axis(event.caxis, keys);

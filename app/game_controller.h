@@ -4,7 +4,8 @@
 // Esc, X is Space, Back is Tab and Start is Esc. On the quit question A
 // answers Y and B answers N instead (a button standing for two keys at once
 // would leave the other waiting: B would resume the game and pause it again
-// at once).
+// at once). On the setup window Start is Enter: it starts the game, where Esc
+// would quit the program.
 #pragma once
 
 #include <vector>
@@ -16,8 +17,11 @@ struct ControllerKey {
     bool pressed;
 };
 
+// Where the buttons are being pressed, which changes what some of them mean.
+enum class ControllerScreen { Game, QuitQuestion, SetupWindow };
+
 // The key of a controller button (an SDL_GameControllerButton), -1 for none.
-int ControllerButtonKey(int button, bool quitQuestion);
+int ControllerButtonKey(int button, ControllerScreen screen);
 
 // One axis of a stick: -1, 0 or +1 as it is pushed. A push counts past half
 // way; it ends only back within a quarter, so a stick resting near the
@@ -26,7 +30,7 @@ int StickDirection(int axisValue, int heldDirection);
 
 // Opens controllers as they come, closes them as they go, and turns their
 // events into key events (appended to `keys`). False for other events.
-bool HandleControllerEvent(const SDL_Event& event, bool quitQuestion, std::vector<ControllerKey>& keys);
+bool HandleControllerEvent(const SDL_Event& event, ControllerScreen screen, std::vector<ControllerKey>& keys);
 
 // Closes every open controller (at the end of the run).
 void CloseGameControllers();

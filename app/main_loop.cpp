@@ -89,7 +89,7 @@ struct Loop {
             router.Route(e.user.code, pressed, scriptAltHeld, false, frame + 1);
         } else {
             std::vector<ControllerKey> keys;
-            HandleControllerEvent(e, QuitQuestionShown(), keys);
+            HandleControllerEvent(e, QuitQuestionShown() ? ControllerScreen::QuitQuestion : ControllerScreen::Game, keys);
             for (const ControllerKey& key : keys)
                 router.Route(key.virtualKey, key.pressed, false, false, frame + 1, live);
         }

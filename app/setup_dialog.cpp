@@ -112,7 +112,7 @@ bool SetupKeyFromVirtualKey(int virtualKey, SetupKey& out)
 void HandleControllerKeys(SetupDialogModel& model, const SDL_Event& event)
 {
     std::vector<ControllerKey> keys;
-    HandleControllerEvent(event, false, keys);
+    HandleControllerEvent(event, ControllerScreen::SetupWindow, keys);
     for (const ControllerKey& key : keys) {
         SetupKey setupKey;
         if (key.pressed && SetupKeyFromVirtualKey(key.virtualKey, setupKey))

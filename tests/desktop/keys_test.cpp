@@ -114,23 +114,25 @@ TEST(ControllerKeys, ButtonsStandForKeysAndOnTheQuitQuestionAnswerIt)
         int button;
         int key;
         int onQuitQuestion;
+        int onSetupWindow;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Vk::Up, Vk::Up},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Vk::Down, Vk::Down},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Vk::Left, Vk::Left},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Vk::Right, Vk::Right},
-        {SDL_CONTROLLER_BUTTON_A, Vk::Enter, 'Y'},
-        {SDL_CONTROLLER_BUTTON_B, Vk::Escape, 'N'},
-        {SDL_CONTROLLER_BUTTON_X, Vk::Space, Vk::Space},
-        {SDL_CONTROLLER_BUTTON_BACK, Vk::Tab, Vk::Tab},
-        {SDL_CONTROLLER_BUTTON_START, Vk::Escape, Vk::Escape},
-        {SDL_CONTROLLER_BUTTON_Y, -1, -1},
-        {SDL_CONTROLLER_BUTTON_GUIDE, -1, -1},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1, -1},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Vk::Up, Vk::Up, Vk::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Vk::Down, Vk::Down, Vk::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Vk::Left, Vk::Left, Vk::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Vk::Right, Vk::Right, Vk::Right},
+        {SDL_CONTROLLER_BUTTON_A, Vk::Enter, 'Y', Vk::Enter},
+        {SDL_CONTROLLER_BUTTON_B, Vk::Escape, 'N', Vk::Escape},
+        {SDL_CONTROLLER_BUTTON_X, Vk::Space, Vk::Space, Vk::Space},
+        {SDL_CONTROLLER_BUTTON_BACK, Vk::Tab, Vk::Tab, Vk::Tab},
+        {SDL_CONTROLLER_BUTTON_START, Vk::Escape, Vk::Escape, Vk::Enter},  // Start never quits the setup window
+        {SDL_CONTROLLER_BUTTON_Y, -1, -1, -1},
+        {SDL_CONTROLLER_BUTTON_GUIDE, -1, -1, -1},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1, -1, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ControllerButtonKey(c.button, false), c.key) << c.button;
-        EXPECT_EQ(ControllerButtonKey(c.button, true), c.onQuitQuestion) << c.button;
+        EXPECT_EQ(ControllerButtonKey(c.button, ControllerScreen::Game), c.key) << c.button;
+        EXPECT_EQ(ControllerButtonKey(c.button, ControllerScreen::QuitQuestion), c.onQuitQuestion) << c.button;
+        EXPECT_EQ(ControllerButtonKey(c.button, ControllerScreen::SetupWindow), c.onSetupWindow) << c.button;
     }
 }
 
