@@ -72,6 +72,10 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
         o.frames = number;
     } else if (name == "--script") {
         o.scriptFile = value;
+    } else if (name == "--record") {
+        o.recordFile = value;
+    } else if (name == "--replay") {
+        o.replayFile = value;
     } else if (name == "--screenshot") {
         const size_t colon = value.find(':');
         ScreenshotRequest shot;
@@ -89,11 +93,28 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
 bool TakesValue(const std::string& name)
 {
     static const char* const names[] = {"--renderer", "--resolution", "--data", "--plugin", "--seed",
-                                        "--fixed-step", "--frames", "--script", "--screenshot"};
+                                        "--fixed-step", "--frames", "--script", "--screenshot",
+                                        "--record", "--replay"};
     for (const char* n : names)
         if (name == n)
             return true;
     return false;
+}
+
+// A replay brings its own keys, frame durations and seed, and is no game of
+// the player's to record.
+bool CheckReplayOptions(const LaunchOptions& o, std::string& error)
+{
+    if (o.replayFile.empty())
+        return true;
+    const char* clash = !o.recordFile.empty() ? "--record"
+                        : !o.scriptFile.empty() ? "--script"
+                        : o.seed              ? "--seed"
+                        : o.fixedStep         ? "--fixed-step"
+                                              : nullptr;
+    if (clash)
+        error = std::string("--replay cannot be combined with ") + clash;
+    return clash == nullptr;
 }
 
 }  // namespace
@@ -131,6 +152,8 @@ bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options,
             o.windowed = true;
         } else if (arg == "--no-setup") {
             o.noSetup = true;
+        } else if (arg == "--scores") {
+            o.scores = true;
         } else if (TakesValue(arg)) {
             if (!hasValue) {
                 if (i + 1 >= argc)
@@ -144,6 +167,8 @@ bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options,
             return false;
         }
     }
+    if (!CheckReplayOptions(o, error))
+        return false;
     options = o;
     return true;
 }
@@ -162,5 +187,8 @@ const char* CommandLineUsage()
            "  --frames N                end after frame N\n"
            "  --script FILE             feed key events from FILE ('FRAME KEY down|up', 'FRAME quit')\n"
            "  --screenshot N:FILE       after frame N save the picture as PNG (may repeat)\n"
+           "  --record FILE             write a replay of this run to FILE\n"
+           "  --replay FILE             play the replay in FILE again, then play on\n"
+           "  --scores                  print the best scores and exit\n"
            "  --help, --version\n";
 }

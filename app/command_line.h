@@ -22,6 +22,9 @@ struct LaunchOptions {
     long frames = 0;                     // --frames N (0: no limit)
     std::string scriptFile;              // --script FILE
     std::vector<ScreenshotRequest> screenshots;  // --screenshot N:FILE
+    std::string recordFile;              // --record FILE
+    std::string replayFile;              // --replay FILE
+    bool scores = false;                 // --scores
     bool help = false;
     bool version = false;
 };

@@ -95,7 +95,8 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     // first number drawn, the ground type the second.
     SceneGroup* sceneGroup = new SceneGroup;
     ObjectRegistry::Set(SceneGroupSlot, sceneGroup);
-    std::srand(randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr)));
+    usedSeed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
+    std::srand(usedSeed);
     const int sky = std::rand() % 4;
     const int ground = std::rand() % 4;
     sceneGroup->SelectEnvironment(ground, sky);
@@ -126,9 +127,14 @@ void Engine::Frame()
     gfx.GFXSwapBuffer();
     const Uint64 end = SDL_GetPerformanceCounter();
 
-    const double ms = fixedStepSeconds > 0.0
-                          ? fixedStepSeconds * 1000.0
-                          : static_cast<double>(end - start) * 1000.0 / static_cast<double>(counterFrequency);
+    double ms = fixedStepSeconds > 0.0
+                    ? fixedStepSeconds * 1000.0
+                    : static_cast<double>(end - start) * 1000.0 / static_cast<double>(counterFrequency);
+    if (nextFrameMs) {
+        ms = *nextFrameMs;
+        nextFrameMs.reset();
+    }
+    lastFrameMs = ms;
     fps = FrameRate(ms, fps);
     gameTime += static_cast<float>(ms * 0.001);
 }

@@ -33,6 +33,13 @@ public:
     // a fixed seed instead of the clock.
     void SetFixedStep(double seconds) { fixedStepSeconds = seconds; }
     void SetRandomSeed(unsigned seed) { randomSeed = seed; }
+    // Replays: the next frame counts as `ms` milliseconds, whatever it
+    // measures or the fixed step says.
+    void SetNextFrameMs(double ms) { nextFrameMs = ms; }
+    // The milliseconds the last frame counted.
+    double LastFrameMs() const { return lastFrameMs; }
+    // The seed the pseudo-random generator was given in Init.
+    unsigned RandomSeed() const { return usedSeed; }
 
     float GameTime() const { return gameTime; }
     int Fps() const { return fps; }
@@ -56,4 +63,7 @@ private:
     int fps = 1;
     double fixedStepSeconds = 0.0;
     std::optional<unsigned> randomSeed;
+    std::optional<double> nextFrameMs;
+    double lastFrameMs = 0.0;
+    unsigned usedSeed = 0;
 };

@@ -8,9 +8,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/best_scores.h"
 #include "app/command_line.h"
 #include "app/engine.h"
+#include "app/install_layout.h"
 #include "app/key_script.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
@@ -18,7 +21,9 @@
 #include "app/printable_text.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
+#include "app/session.h"
 #include "app/setup_dialog.h"
+#include "app/user_folders.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -32,40 +37,63 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-std::string ExecutableFolder()
+fs::path ExecutableFolder()
 {
     char* base = SDL_GetBasePath();
-    std::string folder = base ? base : "./";
+    std::error_code ec;
+    fs::path folder = base ? fs::path(base) : fs::current_path(ec);
     SDL_free(base);
     return folder;
 }
 
-// The data folder: --data, else data/ beside the executable, else the
-// executable's own folder.
-bool ChooseDataFolder(const LaunchOptions& options, const std::string& exeFolder, fs::path& folder)
+// The longest folder list a message shows.
+constexpr size_t kLongestFolderList = 1000;
+
+// The data folder: --data as given, else the first folder of the search
+// (install_layout.h) that holds the data. An exit code when there is none.
+std::optional<int> ChooseDataFolder(const LaunchOptions& options, const fs::path& exeFolder, fs::path& folder)
 {
     std::error_code ec;
     if (!options.dataDir.empty()) {
         folder = fs::absolute(options.dataDir, ec);
-        return !ec && fs::is_directory(folder, ec);
+        if (!ec && fs::is_directory(folder, ec))
+            return std::nullopt;
+        std::fprintf(stderr, "vorna: --data: '%s' is not a folder\n", PrintableText(options.dataDir, 200).c_str());
+        return kExitUsage;
     }
-    folder = fs::path(exeFolder) / "data";
-    if (!fs::is_directory(folder, ec))
-        folder = exeFolder;
-    return true;
+    const std::vector<fs::path> candidates = DataFolderCandidates(exeFolder);
+    if (const std::optional<fs::path> found = FindDataFolder(candidates)) {
+        folder = *found;
+        return std::nullopt;
+    }
+    const std::string message = "Cannot find the game data (a folder holding textures/). Looked in: " +
+                                PrintableText(FolderList(candidates), kLongestFolderList) +
+                                ". Name the data folder with --data DIR.";
+    ShowFailure(message.c_str());
+    return kExitFailure;
 }
 
-// A plug-in named without a folder is looked for beside the executable.
-std::string PluginPath(const LaunchOptions& options, int rendererIndex, const std::string& exeFolder)
+// The plug-in file to load: --plugin with a folder as given; a plug-in
+// named without one, by --plugin or by the renderer choice, is looked for
+// beside the executable and then in the install's plug-in folder. Empty
+// when there is no such file; `error` then says where it was looked for
+// (and stays empty for a renderer index that names no plug-in).
+std::string PluginPath(const LaunchOptions& options, int rendererIndex, const fs::path& exeFolder, std::string& error)
 {
-    if (!options.pluginFile.empty()) {
-        if (options.pluginFile.find('/') == std::string::npos)
-            return exeFolder + options.pluginFile;
+    const std::string& file = options.pluginFile;
+    if (file.find('/') != std::string::npos) {
         std::error_code ec;
-        return fs::absolute(options.pluginFile, ec).string();
+        return fs::absolute(file, ec).string();
     }
-    const char* file = RendererPluginFileName(rendererIndex);
-    return file ? exeFolder + file : std::string();
+    const char* name = file.empty() ? RendererPluginFileName(rendererIndex) : file.c_str();
+    if (!name)
+        return std::string();
+    const std::vector<fs::path> folders = PluginFolders(exeFolder);
+    const std::string path = FindRendererPlugin(name, folders);
+    if (path.empty())
+        error = "cannot find the plug-in " + PrintableText(name) + "; looked in: " +
+                PrintableText(FolderList(folders), kLongestFolderList);
+    return path;
 }
 
 // Destroying the last OpenGL window (the game's or the setup window's) or
@@ -93,13 +121,11 @@ bool IsUnattended(const LaunchOptions& options)
 
 // Makes the data folder the working directory; screenshot paths given
 // relative to the old one are made absolute first. An exit code on failure.
-std::optional<int> EnterDataFolder(const LaunchOptions& options, const std::string& exeFolder, LoopControl& control)
+std::optional<int> EnterDataFolder(const LaunchOptions& options, const fs::path& exeFolder, LoopControl& control)
 {
     fs::path dataFolder;
-    if (!ChooseDataFolder(options, exeFolder, dataFolder)) {
-        std::fprintf(stderr, "vorna: --data: '%s' is not a folder\n", PrintableText(options.dataDir, 200).c_str());
-        return kExitUsage;
-    }
+    if (const std::optional<int> failed = ChooseDataFolder(options, exeFolder, dataFolder))
+        return failed;
     for (ScreenshotRequest& shot : control.screenshots)
         shot.path = fs::absolute(shot.path).string();
     std::error_code ec;
@@ -111,20 +137,9 @@ std::optional<int> EnterDataFolder(const LaunchOptions& options, const std::stri
     return std::nullopt;
 }
 
-StartupSettings SettingsFromOptions(const LaunchOptions& options)
-{
-    StartupSettings settings;
-    if (options.rendererIndex)
-        settings.rendererIndex = *options.rendererIndex;
-    if (options.resolutionIndex)
-        settings.resolutionIndex = *options.resolutionIndex;
-    settings.windowed = options.windowed;
-    return settings;
-}
-
 // Window, Engine, message loop and the ordered shutdown, with the plug-in
 // loaded. Returns the exit code.
-int RunEngine(const LaunchOptions& options, const StartupSettings& settings, const LoopControl& control)
+int RunEngine(const LaunchOptions& options, const StartupSettings& settings, Session& session, LoopControl& control)
 {
     const Resolution res = kResolutions[settings.resolutionIndex];
     SDL_Window* window = CreateMainWindow(res.width, res.height, settings.windowed, settings.rendererIndex == 1);
@@ -137,16 +152,15 @@ int RunEngine(const LaunchOptions& options, const StartupSettings& settings, con
     gfx.GFXActivate();  // showing the window activates it
 
     auto engine = std::make_unique<Engine>();
-    if (options.fixedStep)
-        engine->SetFixedStep(*options.fixedStep);
-    if (options.seed)
-        engine->SetRandomSeed(*options.seed);
+    ConfigureEngine(options, session, *engine);
     if (!engine->Init(window, settings.resolutionIndex, settings.windowed)) {
         ShowFailure("Cannot Initalize Game Engine!");
         return kExitFailure;
     }
 
+    StartSession(session, *engine, window, settings, VORNA_VERSION, control);
     const int code = RunMainLoop(*engine, control);
+    EndSession(session);
     engine->Shutdown();
     UnloadRendererPlugin();
     engine.reset();
@@ -154,27 +168,32 @@ int RunEngine(const LaunchOptions& options, const StartupSettings& settings, con
     return code;
 }
 
-int RunGame(const LaunchOptions& options, LoopControl& control)
+int RunGame(const LaunchOptions& options, Session& session, LoopControl& control)
 {
-    const std::string exeFolder = ExecutableFolder();
+    const fs::path exeFolder = ExecutableFolder();
     if (const std::optional<int> failed = EnterDataFolder(options, exeFolder, control))
         return *failed;
 
-    StartupSettings settings = SettingsFromOptions(options);
-    if (!options.noSetup && RunSetupDialog(settings) == 0)
-        return kExitOk;
+    StartupSettings settings = StartupChoices(options, session);
+    if (!options.noSetup) {
+        const int outcome = RunSetupDialog(settings);
+        if (outcome == 0)
+            return kExitOk;
+        if (outcome == 1)
+            KeepSetupChoices(session, settings);
+    }
     if (!IsValidResolutionIndex(settings.resolutionIndex))
         settings.resolutionIndex = 0;
 
     std::string error;
-    const std::string pluginPath = PluginPath(options, settings.rendererIndex, exeFolder);
+    const std::string pluginPath = PluginPath(options, settings.rendererIndex, exeFolder, error);
     if (pluginPath.empty() || !LoadRendererPlugin(pluginPath, error)) {
         if (!error.empty())
             std::fprintf(stderr, "vorna: %s\n", error.c_str());
         ShowFailure("Cannot Load Graphics DLL");
         return kExitFailure;
     }
-    return RunEngine(options, settings, control);
+    return RunEngine(options, settings, session, control);
 }
 
 }  // namespace
@@ -195,6 +214,10 @@ int main(int argc, char** argv)
         std::printf("vorna %s\n", VORNA_VERSION);
         return kExitOk;
     }
+    if (options.scores) {
+        PrintBestScores(ScoresFilePath());
+        return kExitOk;
+    }
 
     LoopControl control;
     control.frameLimit = options.frames;
@@ -204,14 +227,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorna: %s\n", error.c_str());
         return kExitUsage;
     }
+    Session session;
+    if (!PrepareSession(options, VORNA_VERSION, session, control, error)) {
+        std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        return kExitUsage;
+    }
     SetMessageBoxesEnabled(!control.unattended);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vorna: cannot start SDL video: %s\n", SDL_GetError());
         return kExitFailure;
     }
+    // Without controller support the game runs on the keyboard alone.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     KeepGLDriverForLeakCheck();
-    const int code = RunGame(options, control);
+    const int code = RunGame(options, session, control);
     CheckLeaksBeforeDriversUnload();
     SDL_Quit();
     return code;

@@ -5,9 +5,18 @@
 #include <cstdio>
 
 #include "app/engine.h"
+#include "app/game_controller.h"
+#include "app/kept_settings.h"
+#include "app/key_router.h"
 #include "app/keyboard.h"
 #include "app/renderer_plugin.h"
+#include "app/replay_recorder.h"
+#include "app/screenshot_key.h"
 #include "app/sdl_key_map.h"
+#include "app/virtual_keys.h"
+#include "app/window_mode.h"
+#include "frontend/input_task.h"
+#include "kernel/object_registry.h"
 
 namespace {
 
@@ -28,46 +37,118 @@ void PushScriptEvent(const ScriptEvent& event)
     SDL_PushEvent(&e);
 }
 
-void HandleWindowEvent(const SDL_WindowEvent& e, bool& appActive, bool unattended)
+bool QuitQuestionShown()
 {
-    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        gfx.GFXActivate();
-        appActive = true;
-    } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && !unattended) {
-        gfx.GFXDeActivate();
-        appActive = false;
-    }
+    const InputTask* input = ObjectRegistry::Get<InputTask>(InputTaskSlot);
+    return input && input->mode() == QuitQuestion;
 }
 
-void HandleEvent(const SDL_Event& e, bool& appActive, bool unattended)
-{
-    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-        const int vk = VirtualKeyFromSdl(e.key.keysym.sym);
-        if (vk >= 0)
-            KeyboardEvent(vk, e.type == SDL_KEYDOWN);
-    } else if (e.type == SDL_WINDOWEVENT) {
-        HandleWindowEvent(e.window, appActive, unattended);
-    } else if (scriptEventType != 0 && e.type == scriptEventType) {
-        KeyboardEvent(e.user.code, e.user.data1 != nullptr);
-    }
-}
+// What the loop keeps between events and frames.
+struct Loop {
+    explicit Loop(const LoopControl& c) : control(c) {}
 
-bool SaveScreenshots(const LoopControl& control, long frame)
-{
-    bool ok = true;
-    for (const ScreenshotRequest& shot : control.screenshots) {
-        if (shot.frame != frame)
-            continue;
-        if (!gfx.GFXSaveScreenshot) {
-            std::fprintf(stderr, "vorna: this renderer cannot save screenshots (%s)\n", shot.path.c_str());
-            ok = false;
-        } else if (!gfx.GFXSaveScreenshot(shot.path.c_str())) {
-            std::fprintf(stderr, "vorna: cannot write screenshot %s\n", shot.path.c_str());
-            ok = false;
+    const LoopControl& control;
+    KeyRouter router;
+    bool appActive = true;
+    long frame = 0;          // frames run so far
+    long scriptedFrame = 0;  // the last frame whose scripted steps are queued
+    size_t nextScript = 0;
+    size_t nextControllerStep = 0;
+    bool scriptAltHeld = false;  // Alt as the script has it
+
+    bool Replaying() const
+    {
+        return control.replayFrameMs && frame < static_cast<long>(control.replayFrameMs->size());
+    }
+
+    void HandleWindowEvent(const SDL_WindowEvent& e)
+    {
+        if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            gfx.GFXActivate();
+            appActive = true;
+        } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && !control.unattended) {
+            gfx.GFXDeActivate();
+            appActive = false;
         }
     }
-    return ok;
-}
+
+    void HandleEvent(const SDL_Event& e)
+    {
+        const bool live = !Replaying();
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+            const int vk = VirtualKeyFromSdl(e.key.keysym.sym);
+            if (vk >= 0)
+                router.Route(vk, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_ALT) != 0, e.key.repeat != 0,
+                             frame + 1, live);
+        } else if (e.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(e.window);
+        } else if (scriptEventType != 0 && e.type == scriptEventType) {
+            const bool pressed = e.user.data1 != nullptr;
+            if (e.user.code == Vk::Alt)
+                scriptAltHeld = pressed;
+            router.Route(e.user.code, pressed, scriptAltHeld, false, frame + 1);
+        } else {
+            std::vector<ControllerKey> keys;
+            HandleControllerEvent(e, QuitQuestionShown() ? ControllerScreen::QuitQuestion : ControllerScreen::Game, keys);
+            for (const ControllerKey& key : keys)
+                router.Route(key.virtualKey, key.pressed, false, false, frame + 1, live);
+        }
+    }
+
+    // Queues the script's events and works the virtual controller for the
+    // next frame; true when anything was done, so that the events it makes
+    // are handled before the frame runs.
+    bool QueueScriptedSteps()
+    {
+        if (scriptedFrame >= frame + 1)
+            return false;
+        scriptedFrame = frame + 1;
+        bool queued = false;
+        for (; nextScript < control.script.size() && control.script[nextScript].frame <= scriptedFrame; ++nextScript) {
+            PushScriptEvent(control.script[nextScript]);
+            queued = true;
+        }
+        const std::vector<VirtualControllerStep>& steps = control.controllerSteps;
+        for (; nextControllerStep < steps.size() && steps[nextControllerStep].frame <= scriptedFrame;
+             ++nextControllerStep) {
+            ApplyVirtualControllerStep(steps[nextControllerStep]);
+            queued = true;
+        }
+        return queued;
+    }
+
+    bool SaveScreenshots() const
+    {
+        bool ok = true;
+        for (const ScreenshotRequest& shot : control.screenshots) {
+            if (shot.frame != frame)
+                continue;
+            if (!gfx.GFXSaveScreenshot) {
+                std::fprintf(stderr, "vorna: this renderer cannot save screenshots (%s)\n", shot.path.c_str());
+                ok = false;
+            } else if (!gfx.GFXSaveScreenshot(shot.path.c_str())) {
+                std::fprintf(stderr, "vorna: cannot write screenshot %s\n", shot.path.c_str());
+                ok = false;
+            }
+        }
+        return ok;
+    }
+
+    void RunFrame(Engine& engine)
+    {
+        const bool replayed = Replaying();
+        if (replayed)
+            engine.SetNextFrameMs((*control.replayFrameMs)[static_cast<size_t>(frame)]);
+        engine.Frame();
+        ++frame;
+        if (control.recorder)
+            control.recorder->Frame(frame, engine.LastFrameMs());
+        if (replayed && !Replaying())
+            ResetKeyState();  // the replay is over: the keys are the player's
+        if (control.settings)
+            control.settings->AfterFrame();
+    }
+};
 
 }  // namespace
 
@@ -75,10 +156,9 @@ int RunMainLoop(Engine& engine, const LoopControl& control)
 {
     if (scriptEventType == 0)
         scriptEventType = SDL_RegisterEvents(1);
-    bool appActive = true;
-    long frame = 0;
-    long scriptedFrame = 0;  // the last frame whose script events are queued
-    size_t nextScript = 0;
+    Loop loop(control);
+    loop.router.SetActions(ToggleFullScreen, SaveScreenshotNow);
+    loop.router.SetRecorder(control.recorder);
     int exitCode = 0;
 
     for (;;) {
@@ -86,28 +166,19 @@ int RunMainLoop(Engine& engine, const LoopControl& control)
         if (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
                 break;
-            HandleEvent(e, appActive, control.unattended);
+            loop.HandleEvent(e);
             continue;
         }
-        if (!appActive) {
+        if (!loop.appActive) {
             SDL_WaitEventTimeout(nullptr, 20);
             continue;
         }
-        if (scriptedFrame < frame + 1) {
-            scriptedFrame = frame + 1;
-            bool queued = false;
-            for (; nextScript < control.script.size() && control.script[nextScript].frame <= scriptedFrame; ++nextScript) {
-                PushScriptEvent(control.script[nextScript]);
-                queued = true;
-            }
-            if (queued)
-                continue;  // handle them before the frame runs
-        }
-        engine.Frame();
-        ++frame;
-        if (!SaveScreenshots(control, frame))
+        if (loop.QueueScriptedSteps())
+            continue;  // handle them before the frame runs
+        loop.RunFrame(engine);
+        if (!loop.SaveScreenshots())
             exitCode = 1;
-        if (control.frameLimit > 0 && frame >= control.frameLimit)
+        if (control.frameLimit > 0 && loop.frame >= control.frameLimit)
             break;
     }
     return exitCode;

@@ -6,14 +6,25 @@
 
 #include "app/command_line.h"
 #include "app/key_script.h"
+#include "app/virtual_controller.h"
 
 class Engine;
+class ReplayRecorder;
+class SettingsKeeper;
 
 struct LoopControl {
     long frameLimit = 0;  // 0: until quit
     std::vector<ScriptEvent> script;
     std::vector<ScreenshotRequest> screenshots;
     bool unattended = false;  // keep running when the window loses focus
+    // A replay: the durations of its frames from frame 1 (its keys are in
+    // `script`). Until its last frame has run, the keyboard and controllers
+    // work only the program's own keys; then the key table is cleared and
+    // the game is the player's.
+    const std::vector<double>* replayFrameMs = nullptr;
+    std::vector<VirtualControllerStep> controllerSteps;
+    ReplayRecorder* recorder = nullptr;   // when recording
+    SettingsKeeper* settings = nullptr;   // told after every frame
 };
 
 // Runs until SDL_QUIT (or the frame limit). Returns the exit code: 0, or 1

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <system_error>
+
 #include "app/library_file.h"
 
 RendererFunctions gfx;
@@ -25,6 +27,17 @@ const char* RendererPluginFileName(int rendererIndex)
     static const char* const files[] = {"vorna3dfx.so", "vornaogl.so"};
 #endif
     return rendererIndex == 0 || rendererIndex == 1 ? files[rendererIndex] : nullptr;
+}
+
+std::string FindRendererPlugin(const std::string& fileName, const std::vector<std::filesystem::path>& folders)
+{
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path path = folder / fileName;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            return path.string();
+    }
+    return std::string();
 }
 
 bool LoadRendererPlugin(const std::string& path, std::string& error)

@@ -3,7 +3,9 @@
 // game goes through `gfx`.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "plugins/common/gfx_api.h"
 
@@ -19,6 +21,10 @@ extern RendererFunctions gfx;
 
 // Plug-in file for a renderer index: 0 Glide, 1 OpenGL; null for any other.
 const char* RendererPluginFileName(int rendererIndex);
+
+// The path of `fileName` in the first of `folders` that holds such a file;
+// empty when none does.
+std::string FindRendererPlugin(const std::string& fileName, const std::vector<std::filesystem::path>& folders);
 
 // Loads the library at `path` and binds all 24 names (every lookup is made).
 // False when the library cannot be loaded or lacks any name; the library is

@@ -6,18 +6,54 @@
 // and GL drivers, X, D-Bus, fontconfig) are not the program's; its own code
 // is never listed here.
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+namespace {
+
+// The system libraries whose leaks are not the program's.
+constexpr const char* kLeakingSystemLibraries[] = {"libGLX_mesa", "libgallium",  "libLLVM", "swrast_dri",
+                                                   "libEGL_mesa", "libdbus",     "libX11",  "libfontconfig"};
+
+bool IsLeakingSystemLibrary(const char* path)
+{
+    for (const char* name : kLeakingSystemLibraries)
+        if (path && std::strstr(path, name))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 extern "C" {
 
 __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:libGLX_mesa\n"
-           "leak:libgallium\n"
-           "leak:libLLVM\n"
-           "leak:swrast_dri\n"
-           "leak:libEGL_mesa\n"
-           "leak:libdbus\n"
-           "leak:libX11\n"
-           "leak:libfontconfig\n";
+    static char text[512] = {};
+    if (text[0] == '\0') {
+        for (const char* name : kLeakingSystemLibraries) {
+            std::strncat(text, "leak:", sizeof text - std::strlen(text) - 1);
+            std::strncat(text, name, sizeof text - std::strlen(text) - 1);
+            std::strncat(text, "\n", sizeof text - std::strlen(text) - 1);
+        }
+    }
+    return text;
+}
+
+// A leak is matched to its library by the addresses of its allocation's
+// stack, which mean nothing once the library is unloaded: SDL unloads the
+// GL drivers when its video system ends, before the leak check at exit. So
+// those libraries stay loaded; every other library is unloaded as usual.
+__attribute__((visibility("default"))) int dlclose(void* handle)
+{
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && IsLeakingSystemLibrary(map->l_name))
+        return 0;
+    using Close = int (*)(void*);
+    static const Close realClose = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "dlclose"));
+    return realClose ? realClose(handle) : 0;
 }
 
 __attribute__((visibility("default"))) const char* __lsan_default_options()

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/game_controller.h"
 #include "app/main_window.h"
 #include "app/setup_dialog_model.h"
 #include "app/setup_dialog_view.h"
+#include "app/virtual_keys.h"
 
 namespace {
 
@@ -90,6 +93,33 @@ void QueueScriptedKeys(Uint32 windowId)
     }
 }
 
+bool SetupKeyFromVirtualKey(int virtualKey, SetupKey& out)
+{
+    switch (virtualKey) {
+    case Vk::Tab: out = SetupKey::Tab; return true;
+    case Vk::Up: out = SetupKey::Up; return true;
+    case Vk::Down: out = SetupKey::Down; return true;
+    case Vk::Left: out = SetupKey::Left; return true;
+    case Vk::Right: out = SetupKey::Right; return true;
+    case Vk::Space: out = SetupKey::Space; return true;
+    case Vk::Enter: out = SetupKey::Enter; return true;
+    case Vk::Escape: out = SetupKey::Escape; return true;
+    default: return false;
+    }
+}
+
+// A game controller works the window through the keys its buttons stand for.
+void HandleControllerKeys(SetupDialogModel& model, const SDL_Event& event)
+{
+    std::vector<ControllerKey> keys;
+    HandleControllerEvent(event, ControllerScreen::SetupWindow, keys);
+    for (const ControllerKey& key : keys) {
+        SetupKey setupKey;
+        if (key.pressed && SetupKeyFromVirtualKey(key.virtualKey, setupKey))
+            model.PressKey(setupKey);
+    }
+}
+
 void HandleEvent(SetupDialogModel& model, const SDL_Event& event)
 {
     switch (event.type) {
@@ -118,6 +148,7 @@ void HandleEvent(SetupDialogModel& model, const SDL_Event& event)
         model.MouseMove(event.motion.x, event.motion.y);
         break;
     default:
+        HandleControllerKeys(model, event);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/score_table.h"
 #include "frontend/input_task.h"
 #include "frontend/text.h"
 #include "game/game_world.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr TextColour kWhite{255.0f, 255.0f, 255.0f};
 constexpr TextColour kRed{255.0f, 0.0f, 0.0f};
 constexpr TextColour kYellow{255.0f, 255.0f, 0.0f};
+// The final score's line stands this far under the end message's baseline.
+constexpr float kFinalScoreDrop = 40.0f;
 
 float Length(const char* text) { return static_cast<float>(std::strlen(text)); }
 
@@ -71,12 +74,16 @@ void HudTask::DrawInGame(GameWorld& world)
         DrawLevelTitle(world);
     if (world.state() == Died)
         DrawString("You Died", cx - 80.0f, cy, 1.0f, kWhite);
-    if (world.state() == GameOver)
+    if (world.state() == GameOver) {
         DrawString("Game Over", cx - 90.0f, cy, 1.0f, kWhite);
+        DrawFinalScore(world);
+    }
     if (world.state() == OutOfTime)
         DrawString("Out of Time", cx - 110.0f, cy, 1.0f, kWhite);
-    if (world.state() == AllLevelsDone)
+    if (world.state() == AllLevelsDone) {
         DrawString("Thats all folks...", cx - 180.0f, cy, 1.0f, kWhite);
+        DrawFinalScore(world);
+    }
     if (world.state() == LevelComplete)
         DrawBonus(world);
     if (world.state() == Playing)
@@ -124,6 +131,19 @@ void HudTask::DrawBonus(const GameWorld& world)
     DrawString("Total Score", cx - 110.0f, cy + 20.0f, 1.0f, kWhite);
     std::snprintf(text, sizeof text, "%d", world.score() + timeBonus + blueBonus);
     DrawString(text, cx - 10.0f * Length(text), cy - 20.0f, 1.0f, kRed);
+}
+
+// Under the message that ends a game: its score, and its place among the
+// best scores when it took one.
+void HudTask::DrawFinalScore(const GameWorld& world)
+{
+    char text[64];
+    if (world.finalRank() > 0)
+        std::snprintf(text, sizeof text, "Final Score: %d - Rank %d of %d", world.score(), world.finalRank(),
+                      kKeptScores);
+    else
+        std::snprintf(text, sizeof text, "Final Score: %d", world.score());
+    DrawString(text, ScreenCenterX() - 5.0f * Length(text), ScreenCenterY() - kFinalScoreDrop, 0.5f, kWhite);
 }
 
 void HudTask::DrawStatusBar(const GameWorld& world)

@@ -26,4 +26,5 @@ private:
     static void DrawLevelTitle(const GameWorld& world);
     static void DrawBonus(const GameWorld& world);
     static void DrawStatusBar(const GameWorld& world);
+    static void DrawFinalScore(const GameWorld& world);
 };

@@ -145,7 +145,7 @@ void GameWorld::StepState(float dt)
             --spareBalls;
             if (spareBalls < 0) {
                 stateClock = 0.0f;
-                currentState = GameOver;
+                FinishGame(GameOver);
             } else {
                 currentState = LoadLevel;
             }
@@ -201,7 +201,7 @@ void GameWorld::StepIntro()
 void GameWorld::SkipLevel()
 {
     if (levelIndex + 1 >= levels.levelCount) {
-        currentState = AllLevelsDone;
+        FinishGame(AllLevelsDone);
         stateClock = 0.0f;
     } else {
         ++levelIndex;
@@ -209,10 +209,16 @@ void GameWorld::SkipLevel()
     }
 }
 
+void GameWorld::FinishGame(GameState endState)
+{
+    currentState = endState;
+    rank = finished ? finished(points, levelNumber()) : 0;
+}
+
 void GameWorld::StepLevelComplete(float dt)
 {
     if (levelIndex + 1 == levels.levelCount) {
-        currentState = AllLevelsDone;
+        FinishGame(AllLevelsDone);
         stateClock = 0.0f;
         return;
     }

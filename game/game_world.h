@@ -79,6 +79,14 @@ public:
 
     void SetState(GameState value) { currentState = value; }
 
+    // Told once when a game ends ("Game Over", or the last level done) with
+    // the final score and the level reached; answers the game's rank among
+    // the best scores, 0 when it is not among them.
+    using FinishedFunction = int (*)(int score, int levelNumber);
+    void SetFinishedFunction(FinishedFunction function) { finished = function; }
+    // The rank the last finished game took; 0 when none.
+    int finalRank() const { return rank; }
+
     // Makes the next game start at the level where the last game ended (the
     // first level before any game), with two spare balls and score 0. For
     // the menu's "Continue": call it, then set the mode InGame.
@@ -155,6 +163,8 @@ private:
     void TakeDiscs(int x, int y, int baseStyle);
     bool AnyDiscLeft(int baseStyle) const;
     void SkipLevel();
+    // The game has ended in `endState` (GameOver or AllLevelsDone).
+    void FinishGame(GameState endState);
     void PlayEffect(int effect) const;
     char* CurrentGrid();
     bool Insert(Task* task, int priority);
@@ -185,4 +195,6 @@ private:
     std::string problem;      // why the current level was not built
     int32_t continueLevelIndex = 0;
     bool gameUnderWay = false;
+    FinishedFunction finished = nullptr;
+    int rank = 0;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Vorna need,
-# when any is missing. Uses sudo when not run as root.
+# when any is missing. Uses sudo when not run as root. With --packaging, also
+# what building and checking the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgtest-dev libgmock-dev
   xvfb xauth
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

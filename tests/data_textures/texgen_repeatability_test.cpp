@@ -68,6 +68,8 @@ TEST(TexgenRepeatability, BadCommandLinesAndUnwritableFoldersFailWithAMessage)
         {{}, 2, "usage"},
         {{dir + "/out", "--bogus"}, 2, "--bogus"},
         {{dir + "/out", "--sheet"}, 2, "--sheet"},
+        {{dir + "/out", "--icon", "0:" + dir + "/icon.png"}, 2, "--icon"},
+        {{dir + "/out", "--icon", dir + "/icon.png"}, 2, "--icon"},
         {{file}, 1, "cannot create"},
     };
     for (const Case& c : cases) {

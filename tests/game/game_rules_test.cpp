@@ -177,6 +177,46 @@ TEST_F(GameRules, LosingTheLastBallShowsGameOverForTwoSecondsThenTheMenu)
     EXPECT_EQ(world->score(), 0);
 }
 
+// What the finished-game function was told, in order.
+std::vector<std::pair<int, int>> finishedGames;
+
+int NoteFinishedGame(int score, int levelNumber)
+{
+    finishedGames.emplace_back(score, levelNumber);
+    return static_cast<int>(finishedGames.size());
+}
+
+TEST_F(GameRules, WinningTheLastLevelTellsTheEndOfTheGameOnce)
+{
+    finishedGames.clear();
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(14, 14, '5')}));
+    world->SetFinishedFunction(NoteFinishedGame);
+    StartPlaying();
+    Roll(Vk::Right);
+    Frame();
+    ASSERT_EQ(world->state(), AllLevelsDone);
+    Frames(20);
+    ASSERT_EQ(finishedGames.size(), 1u) << "told once, however long the message stands";
+    EXPECT_EQ(finishedGames[0], std::make_pair(10, 1));
+    EXPECT_EQ(world->finalRank(), 1);
+}
+
+TEST_F(GameRules, LosingTheLastBallTellsTheEndOfTheGameOnce)
+{
+    finishedGames.clear();
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '5').Set(5, 5, '1')}));
+    world->SetFinishedFunction(NoteFinishedGame);
+    StartPlaying();
+    world->SetBallsLeft(0);
+    world->SetScore(30);
+    Roll(Vk::Right);
+    ASSERT_TRUE(RunUntil([&] { return world->state() == GameOver; }));
+    EXPECT_TRUE(finishedGames.size() == 1u && world->finalRank() == 1);
+    ASSERT_TRUE(RunUntil([&] { return input->mode() != InGame; }));
+    ASSERT_EQ(finishedGames.size(), 1u);
+    EXPECT_EQ(finishedGames[0], std::make_pair(30, 1));
+}
+
 TEST_F(GameRules, LosingABallWithOneLeftRestartsTheLevelWithEveryTagBack)
 {
     MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(3, 7, '5').Set(5, 5, '1').Set(9, 9, '3')}));

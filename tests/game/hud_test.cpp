@@ -153,22 +153,44 @@ TEST_F(Hud, MessagesOfTheEndOfABallOrAGame)
 {
     MakeWorld(LevelFile({WithTags(2)}));
     StartPlaying();
+    world->SetScore(70);
     const struct {
         GameState state;
         const char* text;
         float x;
+        bool endsTheGame;  // the final score's line stands under the message
     } cases[] = {
-        {Died, "You Died", cx - 80.0f},
-        {GameOver, "Game Over", cx - 90.0f},
-        {OutOfTime, "Out of Time", cx - 110.0f},
-        {AllLevelsDone, "Thats all folks...", cx - 180.0f},
+        {Died, "You Died", cx - 80.0f, false},
+        {GameOver, "Game Over", cx - 90.0f, true},
+        {OutOfTime, "Out of Time", cx - 110.0f, false},
+        {AllLevelsDone, "Thats all folks...", cx - 180.0f, true},
     };
     for (const auto& c : cases) {
         world->SetState(c.state);
         const auto texts = Draw();
-        ASSERT_EQ(texts.size(), 1u) << c.text;
+        ASSERT_EQ(texts.size(), c.endsTheGame ? 2u : 1u) << c.text;
         ExpectText(texts, c.text, c.x, cy, 1.0f, 255, 255, 255);
+        if (c.endsTheGame)
+            ExpectText(texts, "Final Score: 70", cx - 5.0f * 15, cy - 40.0f, 0.5f, 255, 255, 255);
     }
+}
+
+int RankSeven(int, int)
+{
+    return 7;
+}
+
+TEST_F(Hud, AGameThatMakesTheBestScoresShowsItsRankWithItsScore)
+{
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(14, 14, '5')}));
+    world->SetFinishedFunction(RankSeven);
+    StartPlaying();
+    Roll(Vk::Right);
+    Frame();
+    ASSERT_EQ(world->state(), AllLevelsDone);
+    const auto texts = Draw();
+    const std::string line = "Final Score: 10 - Rank 7 of 10";
+    ExpectText(texts, line, cx - 5.0f * static_cast<float>(line.size()), cy - 40.0f, 0.5f, 255, 255, 255);
 }
 
 TEST_F(Hud, WithoutLevelsAGameShowsOnlyTheErrorAndTheQuitQuestionStillShows)

@@ -99,6 +99,11 @@ ProcessResult RunProcess(const std::string& program, const RunOptions& options)
 
 ProcessResult RunVorna(const RunOptions& options)
 {
+    return RunVornaProgram(BuildPath("vorna"), options);
+}
+
+ProcessResult RunVornaProgram(const std::string& program, const RunOptions& options)
+{
     RunOptions o = options;
     if (!HasEnv(o, "SDL_VIDEODRIVER"))
         o.env.emplace_back("SDL_VIDEODRIVER", "offscreen");
@@ -116,7 +121,7 @@ ProcessResult RunVorna(const RunOptions& options)
             if (!HasEnv(o, name))
                 o.unsetEnv.emplace_back(name);
     }
-    ProcessResult result = RunProcess(BuildPath("vorna"), o);
+    ProcessResult result = RunProcess(program, o);
     RemoveTree(home);
     return result;
 }

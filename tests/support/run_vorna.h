@@ -29,6 +29,9 @@ ProcessResult RunProcess(const std::string& program, const RunOptions& options);
 // SDL_AUDIODRIVER=dummy unless the options set them.
 ProcessResult RunVorna(const RunOptions& options);
 
+// The same for a copy of vorna elsewhere, such as an installed one.
+ProcessResult RunVornaProgram(const std::string& program, const RunOptions& options);
+
 // Paths inside the build tree.
 std::string BuildPath(const std::string& relative);
 

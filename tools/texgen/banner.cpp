@@ -159,13 +159,15 @@ Image MakeBanner()
     return image;
 }
 
-Image MakeIcon()
+Image MakeIcon(int size)
 {
-    constexpr int kSize = 32;
-    Image image(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    // The ball fills the icon but for a thin clear margin, at every size.
+    constexpr float kRadiusPerSize = 15.2f / 32.0f;
+    Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
             image.AlphaAt(x, y) = 0.0f;
-    PaintBall(image, {16.0f, 16.0f}, 15.2f, 1.7f, 4, true);
+    const float half = 0.5f * static_cast<float>(size);
+    PaintBall(image, {half, half}, kRadiusPerSize * static_cast<float>(size), 1.7f, 4, true);
     return image;
 }

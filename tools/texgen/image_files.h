@@ -10,8 +10,9 @@
 // bit-field masks) when withAlpha is set. False when the file cannot be written.
 bool WriteBmp(const std::string& path, const Image& image, bool withAlpha);
 
-// 8-bit RGB PNG, top row first (the image's last row).
-bool WritePng(const std::string& path, const Image& image);
+// 8-bit RGB PNG, or RGBA with the alpha plane when withAlpha is set; top row
+// first (the image's last row).
+bool WritePng(const std::string& path, const Image& image, bool withAlpha = false);
 
 // Colour channels to bytes, rounded.
 inline int ToByte(float v)

@@ -1,17 +1,20 @@
 // vorna_texgen: paints every texture of the game, the setup window's banner
 // and the program icon, and writes them into the data folder:
 //
-//   vorna_texgen DATA_DIR [--sheet FILE.png] [--previews DIR]
+//   vorna_texgen DATA_DIR [--sheet FILE.png] [--previews DIR] [--icon SIZE:FILE.png]...
 //
 //   DATA_DIR/textures/<name>.mip   the 38 textures of the catalogue
 //   DATA_DIR/resources/banner.bmp  480 x 115, 24 bits
 //   DATA_DIR/resources/icon.bmp    32 x 32, 32 bits with alpha
 //
 // --sheet writes a labelled contact sheet of everything; --previews one PNG
-// per picture. The output is the same bytes on every run.
+// per picture; each --icon the program icon painted at SIZE x SIZE pixels
+// as an RGBA PNG (the desktop's icons). The output is the same bytes on
+// every run.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -27,18 +30,49 @@
 
 namespace {
 
+constexpr int kWindowIconSize = 32;
+constexpr int kLargestIcon = 1024;
+
+struct IconRequest {
+    int size = 0;
+    std::string path;
+};
+
 struct Options {
     std::string dataDir;
     std::string sheetPath;
     std::string previewDir;
+    std::vector<IconRequest> icons;
 };
+
+// "SIZE:FILE" with SIZE from 1 to kLargestIcon.
+bool ParseIconRequest(const std::string& text, IconRequest& icon)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return false;
+    char* end = nullptr;
+    const long size = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + colon || size < 1 || size > kLargestIcon)
+        return false;
+    icon = {static_cast<int>(size), text.substr(colon + 1)};
+    return true;
+}
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        IconRequest icon;
         if ((arg == "--sheet" || arg == "--previews") && i + 1 < argc) {
             (arg == "--sheet" ? options.sheetPath : options.previewDir) = argv[++i];
+        } else if (arg == "--icon" && i + 1 < argc) {
+            if (!ParseIconRequest(argv[++i], icon)) {
+                std::fprintf(stderr, "vorna_texgen: --icon takes SIZE:FILE with SIZE from 1 to %d, not '%s'\n",
+                             kLargestIcon, argv[i]);
+                return false;
+            }
+            options.icons.push_back(icon);
         } else if (!arg.empty() && arg[0] != '-' && options.dataDir.empty()) {
             options.dataDir = arg;
         } else {
@@ -47,7 +81,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
         }
     }
     if (options.dataDir.empty()) {
-        std::fprintf(stderr, "usage: vorna_texgen DATA_DIR [--sheet FILE.png] [--previews DIR]\n");
+        std::fprintf(stderr, "usage: vorna_texgen DATA_DIR [--sheet FILE.png] [--previews DIR] [--icon SIZE:FILE.png]...\n");
         return false;
     }
     return true;
@@ -101,6 +135,29 @@ bool Report(bool ok, const std::filesystem::path& path)
     return ok;
 }
 
+// Paints each requested icon on a thread of its own.
+std::vector<std::future<Image>> PaintIcons(const std::vector<IconRequest>& icons)
+{
+    std::vector<std::future<Image>> painted;
+    for (const IconRequest& icon : icons)
+        painted.push_back(std::async(std::launch::async, MakeIcon, icon.size));
+    return painted;
+}
+
+bool WriteIcons(const std::vector<IconRequest>& icons, std::vector<std::future<Image>>& painted)
+{
+    bool ok = true;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const std::filesystem::path path(icons[i].path);
+        const Image image = painted[i].get();
+        if (path.has_parent_path() && !MakeFolder(path.parent_path()))
+            ok = false;
+        else
+            ok = Report(WritePng(path.string(), image, true), path) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -116,7 +173,8 @@ int main(int argc, char** argv)
 
     // The banner and the icon are painted alongside the textures.
     std::future<Image> banner = std::async(std::launch::async, MakeBanner);
-    std::future<Image> icon = std::async(std::launch::async, MakeIcon);
+    std::future<Image> icon = std::async(std::launch::async, MakeIcon, kWindowIconSize);
+    std::vector<std::future<Image>> desktopIcons = PaintIcons(options.icons);
     std::map<std::string, MipImage> mips;
     for (std::vector<FinishedTexture>& group : PaintAll())
         for (FinishedTexture& t : group)
@@ -151,6 +209,7 @@ int main(int argc, char** argv)
         ok = Report(WritePng((dir / "banner.png").string(), bannerImage), dir / "banner.png") && ok;
         ok = Report(WritePng((dir / "icon.png").string(), iconImage), dir / "icon.png") && ok;
     }
+    ok = WriteIcons(options.icons, desktopIcons) && ok;
     if (!options.sheetPath.empty())
         ok = Report(WritePng(options.sheetPath, MakeContactSheet(sheet, bannerImage, iconImage)), options.sheetPath) && ok;
     return ok ? 0 : 1;

@@ -39,7 +39,8 @@ Image MakeWater();
 // with an alpha plane (0 where the texel must be see-through).
 Image MakeFontTexture();
 
-// banner.cpp: the setup window's title banner (480 x 115) and the icon
-// (32 x 32 with alpha).
+// banner.cpp: the setup window's title banner (480 x 115) and the program
+// icon (size x size with alpha; the windows' icon is 32 x 32, the desktop's
+// icons are painted at their own sizes).
 Image MakeBanner();
-Image MakeIcon();
+Image MakeIcon(int size);

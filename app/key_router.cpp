@@ -1,0 +1,46 @@
+#include "app/key_router.h"
+
+#include "app/keyboard.h"
+#include "app/replay_recorder.h"
+#include "app/virtual_keys.h"
+
+namespace {
+
+constexpr int kF11 = Vk::F1 + 10;
+constexpr int kF12 = Vk::F1 + 11;
+
+}  // namespace
+
+ProgramKey ProgramKeyFor(int virtualKey, bool altHeld)
+{
+    if (virtualKey == kF11 || (virtualKey == Vk::Enter && altHeld))
+        return ProgramKey::ToggleFullScreen;
+    if (virtualKey == kF12)
+        return ProgramKey::Screenshot;
+    return ProgramKey::None;
+}
+
+void KeyRouter::Route(int virtualKey, bool pressed, bool altHeld, bool repeat, long nextFrame, bool gameListens)
+{
+    if (virtualKey < 0 || virtualKey >= kKeyCount)
+        return;
+    bool& held = programKeyHeld[static_cast<size_t>(virtualKey)];
+    if (pressed && !repeat) {
+        const ProgramKey key = ProgramKeyFor(virtualKey, altHeld);
+        held = key != ProgramKey::None;
+        if (key == ProgramKey::ToggleFullScreen && toggle)
+            toggle();
+        if (key == ProgramKey::Screenshot && shot)
+            shot();
+    }
+    if (held) {
+        if (!pressed)
+            held = false;
+        return;
+    }
+    if (!gameListens)
+        return;
+    KeyboardEvent(virtualKey, pressed);
+    if (recorder)
+        recorder->Key(nextFrame, virtualKey, pressed);
+}

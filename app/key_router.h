@@ -1,0 +1,41 @@
+// Every key event on its way to the game, whether typed, scripted, replayed
+// or sent by a game controller. The program's own keys are taken out first:
+// F11 and Alt+Enter switch between full screen and a window, F12 saves a
+// screenshot; the game never sees them, neither their press nor their
+// release. The rest go into the key table and, when recording, into the
+// replay.
+#pragma once
+
+#include <array>
+
+class ReplayRecorder;
+
+enum class ProgramKey { None, ToggleFullScreen, Screenshot };
+
+// The program's key for a key pressed with or without Alt held.
+ProgramKey ProgramKeyFor(int virtualKey, bool altHeld);
+
+class KeyRouter {
+public:
+    using Action = void (*)();
+
+    void SetActions(Action toggleFullScreen, Action screenshot)
+    {
+        toggle = toggleFullScreen;
+        shot = screenshot;
+    }
+    void SetRecorder(ReplayRecorder* replayRecorder) { recorder = replayRecorder; }
+
+    // A key event that arrives before frame `nextFrame` runs. An auto-repeat
+    // goes where its first press went, and does not act again. While
+    // `gameListens` is false (a replay plays) only the program's keys act.
+    void Route(int virtualKey, bool pressed, bool altHeld, bool repeat, long nextFrame, bool gameListens = true);
+
+private:
+    static constexpr int kKeyCount = 256;
+
+    std::array<bool, kKeyCount> programKeyHeld{};
+    Action toggle = nullptr;
+    Action shot = nullptr;
+    ReplayRecorder* recorder = nullptr;
+};

@@ -1,0 +1,228 @@
+#include "app/replay_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/command_line.h"
+#include "app/printable_text.h"
+#include "app/resolution.h"
+#include "app/score_table.h"
+#include "app/text_lines.h"
+#include "app/virtual_keys.h"
+
+namespace {
+
+constexpr std::string_view kMagic = "vorna replay ";
+constexpr int kLargestVolume = 100;
+// A frame longer than a day is no measurement of this program's.
+constexpr double kLongestFrameMs = 24.0 * 3600.0 * 1000.0;
+// Frames are counted in a long; far more than a recording of years.
+constexpr long long kLargestFrame = 1'000'000'000'000LL;
+
+struct NamedKey {
+    int code;
+    const char* name;
+};
+
+constexpr NamedKey kKeyNames[] = {{Vk::Up, "Up"},       {Vk::Down, "Down"}, {Vk::Left, "Left"},
+                                  {Vk::Right, "Right"}, {Vk::Enter, "Enter"}, {Vk::Escape, "Esc"},
+                                  {Vk::Tab, "Tab"},     {Vk::Space, "Space"}};
+
+// The key's name in the script format, or its decimal code.
+std::string KeyName(int code)
+{
+    for (const NamedKey& k : kKeyNames)
+        if (k.code == code)
+            return k.name;
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return std::string(1, static_cast<char>(code));
+    if (code >= Vk::F1 && code < Vk::F1 + 12)
+        return "F" + std::to_string(code - Vk::F1 + 1);
+    return std::to_string(code);
+}
+
+bool ReadMs(std::string_view word, double& ms)
+{
+    const std::string text(word);
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > kLongestFrameMs)
+        return false;
+    ms = v;
+    return true;
+}
+
+// Reads the lines after the version line into `replay`; false with `error`.
+class ReplayReader {
+public:
+    explicit ReplayReader(Replay& r) : replay(r) {}
+
+    bool Line(std::string_view line, int number, std::string& error)
+    {
+        const std::vector<std::string_view> w = Words(line);
+        const bool ok = header < kHeaderLines ? HeaderLine(w) : EventLine(w);
+        if (!ok)
+            error = "line " + std::to_string(number) + " '" + PrintableText(std::string(line), 60) + "' is not " +
+                    Expected();
+        return ok;
+    }
+
+    bool Finish(std::string& error)
+    {
+        if (header < kHeaderLines) {
+            error = "it ends before its " + std::string(kHeaderNames[header]) + " line";
+            return false;
+        }
+        // Keys recorded after the last frame never reached a frame.
+        while (!replay.keys.empty() && replay.keys.back().frame > static_cast<long>(replay.frameMs.size()))
+            replay.keys.pop_back();
+        return true;
+    }
+
+private:
+    static constexpr int kHeaderLines = 5;
+    static constexpr const char* kHeaderNames[kHeaderLines] = {"seed", "resolution", "sound", "music", "camera"};
+
+    std::string Expected() const
+    {
+        if (header < kHeaderLines)
+            return "its '" + std::string(kHeaderNames[header]) + " ...' line";
+        return "'key " + std::to_string(NextFrame()) + " KEY down|up', 'frame " + std::to_string(NextFrame()) +
+               " MS' or 'rank N'";
+    }
+
+    long NextFrame() const { return static_cast<long>(replay.frameMs.size()) + 1; }
+
+    bool HeaderLine(const std::vector<std::string_view>& w)
+    {
+        if (w.size() != 2 || w[0] != kHeaderNames[header])
+            return false;
+        long long n = 0;
+        bool ok = false;
+        switch (header) {
+        case 0:
+            ok = ParseCount(w[1], UINT_MAX, n);
+            replay.seed = static_cast<unsigned>(n);
+            break;
+        case 1:
+            replay.resolutionIndex = ResolutionIndexFromText(std::string(w[1]));
+            ok = replay.resolutionIndex >= 0;
+            break;
+        case 2:
+        case 3:
+            ok = ParseCount(w[1], kLargestVolume, n);
+            (header == 2 ? replay.effectsVolume : replay.musicVolume) = static_cast<int>(n);
+            break;
+        case 4:
+            ok = w[1] == "near" || w[1] == "far";
+            replay.nearCamera = w[1] == "near";
+            break;
+        }
+        if (ok)
+            ++header;
+        return ok;
+    }
+
+    bool EventLine(const std::vector<std::string_view>& w)
+    {
+        long long n = 0;
+        if (w.size() == 2 && w[0] == "rank") {
+            if (!ParseCount(w[1], kKeptScores, n))
+                return false;
+            replay.ranks.push_back(static_cast<int>(n));
+            return true;
+        }
+        if (w.size() < 3 || !ParseCount(w[1], kLargestFrame, n) || n != NextFrame())
+            return false;
+        if (w[0] == "frame" && w.size() == 3) {
+            double ms = 0.0;
+            if (!ReadMs(w[2], ms))
+                return false;
+            replay.frameMs.push_back(ms);
+            return true;
+        }
+        if (w[0] == "key" && w.size() == 4 && (w[3] == "down" || w[3] == "up")) {
+            ScriptEvent event;
+            event.frame = static_cast<long>(n);
+            event.virtualKey = VirtualKeyFromName(std::string(w[2]).c_str());
+            event.type = w[3] == "down" ? ScriptEvent::KeyDownEvent : ScriptEvent::KeyUpEvent;
+            if (event.virtualKey < 0)
+                return false;
+            replay.keys.push_back(event);
+            return true;
+        }
+        return false;
+    }
+
+    Replay& replay;
+    int header = 0;
+};
+
+}  // namespace
+
+ReplayReading ReadReplayText(std::string_view text, std::string_view version)
+{
+    ReplayReading reading;
+    const std::vector<std::string_view> lines = TextLines(text);
+    if (lines.empty() || lines[0].substr(0, kMagic.size()) != kMagic) {
+        reading.error = "it is not a vorna replay (its first line is not 'vorna replay VERSION')";
+        return reading;
+    }
+    const std::string_view recordedBy = lines[0].substr(kMagic.size());
+    if (recordedBy != version) {
+        reading.outcome = ReplayReading::OtherVersion;
+        reading.error = "it was recorded by vorna " + PrintableText(std::string(recordedBy), 30) +
+                        " and only replays of vorna " + std::string(version) + " can be played";
+        return reading;
+    }
+    if (text.back() != '\n') {
+        reading.outcome = ReplayReading::Damaged;
+        reading.error = "its last line " + std::to_string(lines.size()) + " is cut short";
+        return reading;
+    }
+    ReplayReader reader(reading.replay);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (!reader.Line(lines[i], static_cast<int>(i + 1), reading.error)) {
+            reading.outcome = ReplayReading::Damaged;
+            return reading;
+        }
+    }
+    if (!reader.Finish(reading.error)) {
+        reading.outcome = ReplayReading::Damaged;
+        return reading;
+    }
+    reading.outcome = ReplayReading::Read;
+    return reading;
+}
+
+std::string ReplayHeaderText(const Replay& start, std::string_view version)
+{
+    const Resolution res = kResolutions[IsValidResolutionIndex(start.resolutionIndex) ? start.resolutionIndex : 0];
+    return std::string(kMagic) + std::string(version) + "\n" + "seed " + std::to_string(start.seed) + "\n" +
+           "resolution " + std::to_string(res.width) + "x" + std::to_string(res.height) + "\n" + "sound " +
+           std::to_string(start.effectsVolume) + "\n" + "music " + std::to_string(start.musicVolume) + "\n" +
+           "camera " + (start.nearCamera ? "near" : "far") + "\n";
+}
+
+std::string ReplayKeyLine(long frame, int virtualKey, bool pressed)
+{
+    return "key " + std::to_string(frame) + " " + KeyName(virtualKey) + (pressed ? " down\n" : " up\n");
+}
+
+std::string ReplayFrameLine(long frame, double ms)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "frame %ld %.17g\n", frame, ms);
+    return text;
+}
+
+std::string ReplayRankLine(int rank)
+{
+    return "rank " + std::to_string(rank) + "\n";
+}

@@ -1,0 +1,54 @@
+// The text of a replay: everything needed to play a game again exactly.
+//
+//   vorna replay 1.0.0          the version of the program that recorded it
+//   seed 1714567890             the seed of the pseudo-random generator
+//   resolution 640x480
+//   sound 50                    the volumes and camera the game started with
+//   music 30
+//   camera far
+//   key 1 Enter down            a key event, before frame 1 runs
+//   frame 1 16.713              frame 1 took 16.713 ms
+//   frame 2 17.0401
+//   key 3 Enter up
+//   frame 3 16.9
+//   rank 4                      a finished game took place 4 of the best
+//                               scores (0: it did not make the table)
+//
+// One line each, in the order they happened; the key events of frame F come
+// after the line of frame F - 1. Durations are written so that they read
+// back to the same double.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/key_script.h"
+
+struct Replay {
+    unsigned seed = 0;
+    int resolutionIndex = 0;
+    int effectsVolume = 0;
+    int musicVolume = 0;
+    bool nearCamera = false;
+    std::vector<double> frameMs;       // frame 1 first
+    std::vector<ScriptEvent> keys;     // key events of frames 1 to frameMs.size()
+    std::vector<int> ranks;            // of the games finished, in order
+};
+
+struct ReplayReading {
+    enum Outcome { Read, NotAReplay, OtherVersion, Damaged };
+    Outcome outcome = NotAReplay;
+    Replay replay;
+    std::string error;  // for all but Read: what is wrong, naming the line
+};
+
+// Reads a replay recorded by the program of version `version`; anything
+// else, or anything damaged, is refused.
+ReplayReading ReadReplayText(std::string_view text, std::string_view version);
+
+// The lines, each with its line break.
+std::string ReplayHeaderText(const Replay& start, std::string_view version);
+std::string ReplayKeyLine(long frame, int virtualKey, bool pressed);
+std::string ReplayFrameLine(long frame, double ms);
+std::string ReplayRankLine(int rank);

@@ -1,0 +1,63 @@
+#include "app/replay_recorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/printable_text.h"
+#include "app/replay_file.h"
+
+ReplayRecorder::~ReplayRecorder()
+{
+    if (fd >= 0)
+        close(fd);
+}
+
+bool ReplayRecorder::Open(const std::string& name, std::string& error)
+{
+    path = name;
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = "--record: cannot write '" + PrintableText(path, 200) + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void ReplayRecorder::Start(const Replay& start, std::string_view version)
+{
+    Write(ReplayHeaderText(start, version));
+}
+
+void ReplayRecorder::Key(long frame, int virtualKey, bool pressed)
+{
+    Write(ReplayKeyLine(frame, virtualKey, pressed));
+}
+
+void ReplayRecorder::Frame(long frame, double ms)
+{
+    Write(ReplayFrameLine(frame, ms));
+}
+
+void ReplayRecorder::Rank(int rank)
+{
+    Write(ReplayRankLine(rank));
+}
+
+void ReplayRecorder::Write(std::string_view text)
+{
+    while (fd >= 0 && !text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written >= 0) {
+            text.remove_prefix(static_cast<size_t>(written));
+        } else if (errno != EINTR) {
+            std::fprintf(stderr, "vorna: the recording %s stops here: %s\n", PrintableText(path, 200).c_str(),
+                         std::strerror(errno));
+            close(fd);
+            fd = -1;
+        }
+    }
+}

@@ -1,0 +1,160 @@
+#include "app/settings_file.h"
+
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/printable_text.h"
+#include "app/resolution.h"
+#include "app/text_lines.h"
+
+namespace {
+
+constexpr const char* kHeader =
+    "# Vorna settings, written by the game; one \"key = value\" a line.\n";
+constexpr int kLargestVolume = 100;
+constexpr const char* kRendererNames[] = {"glide", "opengl"};
+
+// One known key: how its value is read into the settings (false when the
+// value is not one it takes), what it takes, and how it is written.
+struct SettingKey {
+    const char* name;
+    const char* takes;
+    bool (*read)(std::string_view value, KeptSettings& settings);
+    std::string (*write)(const KeptSettings& settings);
+};
+
+bool ReadVolume(std::string_view value, int& volume)
+{
+    long long v = 0;
+    if (!ParseCount(value, kLargestVolume, v))
+        return false;
+    volume = static_cast<int>(v);
+    return true;
+}
+
+bool ReadChoice(std::string_view value, const char* no, const char* yes, bool& flag)
+{
+    if (value == no || value == yes) {
+        flag = value == yes;
+        return true;
+    }
+    return false;
+}
+
+const SettingKey kKeys[] = {
+    {"sound_volume", "a whole number from 0 to 100",
+     [](std::string_view v, KeptSettings& s) { return ReadVolume(v, s.effectsVolume); },
+     [](const KeptSettings& s) { return std::to_string(s.effectsVolume); }},
+    {"music_volume", "a whole number from 0 to 100",
+     [](std::string_view v, KeptSettings& s) { return ReadVolume(v, s.musicVolume); },
+     [](const KeptSettings& s) { return std::to_string(s.musicVolume); }},
+    {"camera", "near or far", [](std::string_view v, KeptSettings& s) { return ReadChoice(v, "far", "near", s.nearCamera); },
+     [](const KeptSettings& s) { return std::string(s.nearCamera ? "near" : "far"); }},
+    {"renderer", "glide or opengl",
+     [](std::string_view v, KeptSettings& s) {
+         for (int i = 0; i < 2; ++i) {
+             if (v == kRendererNames[i]) {
+                 s.startup.rendererIndex = i;
+                 return true;
+             }
+         }
+         return false;
+     },
+     [](const KeptSettings& s) { return std::string(kRendererNames[s.startup.rendererIndex == 1 ? 1 : 0]); }},
+    {"resolution", "640x480, 800x600 or 1024x768",
+     [](std::string_view v, KeptSettings& s) {
+         const int index = ResolutionIndexFromText(std::string(v));
+         if (index < 0)
+             return false;
+         s.startup.resolutionIndex = index;
+         return true;
+     },
+     [](const KeptSettings& s) {
+         const Resolution r = kResolutions[IsValidResolutionIndex(s.startup.resolutionIndex) ? s.startup.resolutionIndex : 0];
+         return std::to_string(r.width) + "x" + std::to_string(r.height);
+     }},
+    {"windowed", "yes or no",
+     [](std::string_view v, KeptSettings& s) { return ReadChoice(v, "no", "yes", s.startup.windowed); },
+     [](const KeptSettings& s) { return std::string(s.startup.windowed ? "yes" : "no"); }},
+};
+
+const SettingKey* FindKey(std::string_view name)
+{
+    for (const SettingKey& key : kKeys)
+        if (name == key.name)
+            return &key;
+    return nullptr;
+}
+
+bool IsKeyName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.'))
+            return false;
+    return true;
+}
+
+std::string Shown(std::string_view text)
+{
+    return PrintableText(std::string(text), 40);
+}
+
+}  // namespace
+
+bool KeptSettings::SameValues(const KeptSettings& other) const
+{
+    return effectsVolume == other.effectsVolume && musicVolume == other.musicVolume &&
+           nearCamera == other.nearCamera && startup.rendererIndex == other.startup.rendererIndex &&
+           startup.resolutionIndex == other.startup.resolutionIndex && startup.windowed == other.startup.windowed;
+}
+
+SettingsReading ReadSettingsText(std::string_view text)
+{
+    SettingsReading reading;
+    const KeptSettings defaults;
+    int notKeyValue = 0;
+    int firstNotKeyValue = 0;
+    int number = 0;
+    for (const std::string_view raw : TextLines(text)) {
+        ++number;
+        const std::string_view line = Trimmed(raw);
+        if (line.empty() || line.front() == '#' || line.front() == ';')
+            continue;
+        const size_t equals = line.find('=');
+        const std::string_view name = equals == std::string_view::npos ? line : Trimmed(line.substr(0, equals));
+        if (equals == std::string_view::npos || !IsKeyName(name) || line.find('\0') != std::string_view::npos) {
+            if (notKeyValue++ == 0)
+                firstNotKeyValue = number;
+            continue;
+        }
+        const std::string_view value = Trimmed(line.substr(equals + 1));
+        const SettingKey* key = FindKey(name);
+        if (!key) {
+            reading.settings.otherLines.emplace_back(line);
+            continue;
+        }
+        if (!key->read(value, reading.settings)) {
+            key->read(key->write(defaults), reading.settings);  // back to the default
+            reading.problems.push_back("line " + std::to_string(number) + ": " + key->name + " = '" + Shown(value) +
+                                       "' is not " + key->takes + "; " + key->name + " stays " + key->write(defaults));
+        }
+    }
+    if (notKeyValue > 0)
+        reading.problems.push_back(std::to_string(notKeyValue) + (notKeyValue == 1 ? " line is" : " lines are") +
+                                   " not 'key = value' (the first is line " + std::to_string(firstNotKeyValue) +
+                                   ") and " + (notKeyValue == 1 ? "was" : "were") + " ignored");
+    return reading;
+}
+
+std::string SettingsText(const KeptSettings& settings)
+{
+    std::string text = kHeader;
+    for (const SettingKey& key : kKeys)
+        text += std::string(key.name) + " = " + key.write(settings) + "\n";
+    for (const std::string& line : settings.otherLines)
+        text += line + "\n";
+    return text;
+}

@@ -1,0 +1,42 @@
+// The text of settings.ini: the setup page's volumes and camera and the
+// setup window's last choices, one "key = value" a line under a comment.
+//
+//   # Vorna settings, written by the game. ...
+//   sound_volume = 50
+//   music_volume = 30
+//   camera = far
+//   renderer = glide
+//   resolution = 640x480
+//   windowed = no
+//
+// Reading never fails: a value that is missing, damaged or out of range
+// keeps its default, and says so in a problem line. Lines of keys this
+// version does not know are kept as written, to be written back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/startup_settings.h"
+#include "audio/sound_system.h"
+
+struct KeptSettings {
+    int effectsVolume = SoundSystem::kDefaultEffectsVolume;  // 0..100
+    int musicVolume = SoundSystem::kDefaultMusicVolume;      // 0..100
+    bool nearCamera = false;
+    StartupSettings startup;  // renderer, resolution, windowed
+    std::vector<std::string> otherLines;  // "key = value" lines of unknown keys
+
+    // The values, without the kept lines of other keys.
+    bool SameValues(const KeptSettings& other) const;
+};
+
+struct SettingsReading {
+    KeptSettings settings;
+    // One line each: what was wrong, and which value holds instead.
+    std::vector<std::string> problems;
+};
+
+SettingsReading ReadSettingsText(std::string_view text);
+std::string SettingsText(const KeptSettings& settings);

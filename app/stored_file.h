@@ -1,0 +1,24 @@
+// The player's small files (settings, best scores): read whole, and
+// replaced so that they are never seen half written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class StoredFileRead { Read, Missing, Failed };
+// Far more than any settings or scores file the game writes.
+constexpr size_t kLargestStoredFile = 1 << 20;
+
+// Reads the whole file at `path` into `text`. Missing when there is no such
+// file; Failed with `error` saying why when it cannot be read, is not a
+// plain file or is larger than `largest` bytes.
+StoredFileRead ReadStoredFile(const std::string& path, std::string& text, std::string& error,
+                              size_t largest = kLargestStoredFile);
+
+// Replaces the file at `path` with `contents`: the text goes to a temporary
+// file in the same folder, is flushed to the disk and renamed over the old
+// file, so that a reader, a crash or a full disk at any moment leaves either
+// the old file whole or the new one. The folder is made when missing. False
+// with `error` saying which step failed and why; the old file is then as it
+// was and the temporary file is gone.
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);

@@ -1,0 +1,109 @@
+// The replay text: what is written reads back exactly; anything else is
+// refused with the line that is wrong.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/replay_file.h"
+#include "app/virtual_keys.h"
+
+namespace {
+
+constexpr const char* kVersion = "1.2.3";
+
+std::string Header()
+{
+    Replay start;
+    start.seed = 4294967295u;
+    start.resolutionIndex = 2;
+    start.effectsVolume = 70;
+    start.musicVolume = 0;
+    start.nearCamera = true;
+    return ReplayHeaderText(start, kVersion);
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackToTheSameBits)
+{
+    const std::vector<double> durations = {16.713000000000001, 0.1 + 0.2, 1.0 / 3.0, 0.0, 123456.78901234567,
+                                           std::nextafter(20.0, 21.0)};
+    std::string text = Header() + ReplayKeyLine(1, Vk::Enter, true);
+    long frame = 0;
+    for (double ms : durations) {
+        ++frame;
+        text += ReplayFrameLine(frame, ms);
+        if (frame == 2)
+            text += ReplayKeyLine(3, Vk::Enter, false) + ReplayKeyLine(3, 'Q', true) + ReplayKeyLine(3, 200, true);
+        if (frame == 4)
+            text += ReplayRankLine(3) + ReplayKeyLine(5, Vk::F1 + 4, true);
+    }
+    const ReplayReading r = ReadReplayText(text, kVersion);
+    ASSERT_EQ(r.outcome, ReplayReading::Read) << r.error << "\n" << text;
+    EXPECT_EQ(r.replay.seed, 4294967295u);
+    EXPECT_EQ(r.replay.resolutionIndex, 2);
+    EXPECT_EQ(r.replay.effectsVolume, 70);
+    EXPECT_EQ(r.replay.musicVolume, 0);
+    EXPECT_TRUE(r.replay.nearCamera);
+    ASSERT_EQ(r.replay.frameMs.size(), durations.size());
+    for (size_t i = 0; i < durations.size(); ++i)
+        EXPECT_EQ(r.replay.frameMs[i], durations[i]) << i;  // exactly, not nearly
+    ASSERT_EQ(r.replay.keys.size(), 5u);
+    EXPECT_EQ(r.replay.keys[0].frame, 1);
+    EXPECT_EQ(r.replay.keys[0].virtualKey, Vk::Enter);
+    EXPECT_EQ(r.replay.keys[0].type, ScriptEvent::KeyDownEvent);
+    EXPECT_EQ(r.replay.keys[1].type, ScriptEvent::KeyUpEvent);
+    EXPECT_EQ(r.replay.keys[2].virtualKey, 'Q');
+    EXPECT_EQ(r.replay.keys[3].virtualKey, 200);
+    EXPECT_EQ(r.replay.keys[4].virtualKey, Vk::F1 + 4);
+    EXPECT_EQ(r.replay.keys[4].frame, 5);
+    EXPECT_EQ(r.replay.ranks, std::vector<int>{3});
+}
+
+TEST(ReplayFile, KeysAfterTheLastFrameAreDropped)
+{
+    const std::string text = Header() + ReplayFrameLine(1, 5.0) + ReplayKeyLine(2, Vk::Up, true);
+    const ReplayReading r = ReadReplayText(text, kVersion);
+    ASSERT_EQ(r.outcome, ReplayReading::Read) << r.error;
+    EXPECT_TRUE(r.replay.keys.empty());
+}
+
+TEST(ReplayFile, DamageIsRefusedNamingTheLine)
+{
+    const std::string good = Header() + ReplayFrameLine(1, 5.0);
+    const struct {
+        std::string text;
+        ReplayReading::Outcome outcome;
+        const char* said;
+    } cases[] = {
+        {"", ReplayReading::NotAReplay, "not a vorna replay"},
+        {"seed 4\n", ReplayReading::NotAReplay, "not a vorna replay"},
+        {"\x89PNG\r\n", ReplayReading::NotAReplay, "not a vorna replay"},
+        {"vorna replay 0.9\nseed 1\n", ReplayReading::OtherVersion, "recorded by vorna 0.9"},
+        {"vorna replay 1.2.3\n", ReplayReading::Damaged, "before its seed line"},
+        {"vorna replay 1.2.3\nseed 1\nresolution 640x480\nsound 50\n", ReplayReading::Damaged, "music"},
+        {"vorna replay 1.2.3\nseed -1\n", ReplayReading::Damaged, "line 2"},
+        {"vorna replay 1.2.3\nresolution 640x480\n", ReplayReading::Damaged, "line 2"},
+        {"vorna replay 1.2.3\nseed 1\nresolution 320x200\n", ReplayReading::Damaged, "line 3"},
+        {"vorna replay 1.2.3\nseed 1\nresolution 640x480\nsound 101\n", ReplayReading::Damaged, "line 4"},
+        {good + "frame 3 5\n", ReplayReading::Damaged, "line 8"},           // a frame left out
+        {good + "frame 1 5\n", ReplayReading::Damaged, "line 8"},           // a frame twice
+        {good + "key 1 Up down\n", ReplayReading::Damaged, "line 8"},       // a key for a frame already run
+        {good + "frame 2 -1\n", ReplayReading::Damaged, "line 8"},
+        {good + "frame 2 nan\n", ReplayReading::Damaged, "line 8"},
+        {good + "frame 2 1e400\n", ReplayReading::Damaged, "line 8"},
+        {good + "frame 2 5 6\n", ReplayReading::Damaged, "line 8"},
+        {good + "key 2 Bogus down\n", ReplayReading::Damaged, "line 8"},
+        {good + "key 2 Up sideways\n", ReplayReading::Damaged, "line 8"},
+        {good + "rank 11\n", ReplayReading::Damaged, "line 8"},
+        {good + "seed 5\n", ReplayReading::Damaged, "line 8"},
+        {good + "frame 2 5", ReplayReading::Damaged, "cut short"},
+        {good + std::string("frame 2 5\0\n", 11), ReplayReading::Damaged, "line 8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ReplayReading r = ReadReplayText(c.text, kVersion);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_NE(r.error.find(c.said), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
