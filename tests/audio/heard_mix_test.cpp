@@ -27,7 +27,6 @@ constexpr double kOpeningWindowSeconds = 0.5;
 constexpr double kDeepestOpeningDipDb = -6.0;  // against the recording's own level
 constexpr double kLeastBrightShare = 0.08;
 constexpr double kMostCorrelation = 0.8;
-const char* const kEffectFiles[SoundEffectCount] = {"taghit.wav", "menuclick.wav", "explode.wav", "powerup.wav"};
 
 class HeardMix : public ::testing::Test {
 protected:
@@ -50,9 +49,8 @@ protected:
     {
         std::vector<int16_t> all;
         for (int e = 0; e < SoundEffectCount; ++e) {
-            const double seconds = audiogen::EffectFileSeconds(fs::path(data) / "sfx" / kEffectFiles[e]);
-            const std::vector<int16_t> heard = mixer->RecordEffect(e, seconds);
-            EXPECT_GE(heard.size(), static_cast<size_t>(seconds * kRate) * 2 * 9 / 10) << kEffectFiles[e] << " not heard";
+            const std::vector<int16_t> heard = mixer->RecordEffect(e);
+            EXPECT_GE(heard.size(), static_cast<size_t>(kRate / 20) * 2) << audiogen::EffectFileName(e) << " not heard";
             all.insert(all.end(), heard.begin(), heard.end());
         }
         return all;

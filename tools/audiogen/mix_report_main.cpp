@@ -32,7 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRate = 44100;
-const char* const kEffectFiles[SoundEffectCount] = {"taghit.wav", "menuclick.wav", "explode.wav", "powerup.wav"};
 
 // Seconds of one pass of a module, as libxmp reckons it.
 double PassSeconds(const fs::path& module) {
@@ -65,16 +64,17 @@ void PrintRepetition() {
 }
 
 // The effects one after another, each over its whole file.
-std::vector<int16_t> RecordEffects(audiogen::MixerCapture& mixer, const fs::path& data, bool print) {
+std::vector<int16_t> RecordEffects(audiogen::MixerCapture& mixer, bool print) {
     std::vector<int16_t> all;
     for (int e = 0; e < SoundEffectCount; ++e) {
-        const std::vector<int16_t> heard = mixer.RecordEffect(e, audiogen::EffectFileSeconds(data / "sfx" / kEffectFiles[e]));
+        const std::vector<int16_t> heard = mixer.RecordEffect(e);
         all.insert(all.end(), heard.begin(), heard.end());
         const audiogen::MixFigures f = audiogen::MeasureMix(heard, kRate);
         if (print)
-            PrintFigures(kEffectFiles[e], f, 0.0);
+            PrintFigures(audiogen::EffectFileName(e), f, 0.0);
         else
-            std::printf("%-14s peak %6.1f dBFS, %ld clipped samples\n", kEffectFiles[e], f.peakDbfs, f.clippedSamples);
+            std::printf("%-14s peak %6.1f dBFS, %ld clipped samples\n", audiogen::EffectFileName(e), f.peakDbfs,
+                        f.clippedSamples);
     }
     return all;
 }
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         std::printf("at the default volumes (music %d, effects %d):\n", SoundSystem::kDefaultMusicVolume,
                     SoundSystem::kDefaultEffectsVolume);
         std::printf("%-14s %7s %7s %8s %7s %6s %8s\n", "", "RMS dB", "peak dB", ">2 kHz", "centre", "L/R", "opening");
-        const audiogen::MixFigures effects = audiogen::MeasureMix(RecordEffects(mixer, data, true), kRate);
+        const audiogen::MixFigures effects = audiogen::MeasureMix(RecordEffects(mixer, true), kRate);
         PrintFigures("all effects", effects, 0.0);
         for (int track = 1; track <= 5; ++track) {
             const double length = TrackSeconds(data, track, seconds);
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
             std::printf("Music%d         peak %6.1f dBFS, %ld clipped samples\n", track, f.peakDbfs, f.clippedSamples);
             if (f.clippedSamples > 0) status = 1;
         }
-        const audiogen::MixFigures loud = audiogen::MeasureMix(RecordEffects(mixer, data, false), kRate);
+        const audiogen::MixFigures loud = audiogen::MeasureMix(RecordEffects(mixer, false), kRate);
         if (loud.clippedSamples > 0) status = 1;
         PrintRepetition();
     }

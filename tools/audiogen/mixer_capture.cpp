@@ -13,6 +13,15 @@ constexpr long kSilentRunFrames = 4096;           // silence this long: whatever
 constexpr long kLongestWaitFrames = 30L * kRate;  // of output before giving up on a sound
 constexpr int kSilentTrack = 0;                   // the work folder's silent module
 
+// Frames of an effect file (a mono 16-bit WAV as the generator writes it,
+// with 44 bytes of header), 0 when it cannot be read.
+long EffectFileFrames(const std::filesystem::path& wav) {
+    constexpr uintmax_t kHeaderBytes = 44;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(wav, ec);
+    return ec || size <= kHeaderBytes ? 0 : static_cast<long>((size - kHeaderBytes) / 2);
+}
+
 }  // namespace
 
 MixerCapture::MixerCapture(std::filesystem::path dataDir, std::filesystem::path workDir)
@@ -74,19 +83,15 @@ std::vector<int16_t> MixerCapture::RecordTrack(int track, double seconds) {
     return output.ReadFromFirstSound(static_cast<long>(seconds * kRate), kLongestWaitFrames);
 }
 
-std::vector<int16_t> MixerCapture::RecordEffect(int effect, double seconds) {
+std::vector<int16_t> MixerCapture::RecordEffect(int effect) {
     Silence();
     system.PlayEffect(effect);
-    return output.ReadFromFirstSound(static_cast<long>(seconds * kRate), kLongestWaitFrames);
+    return output.ReadFromFirstSound(EffectFileFrames(data / "sfx" / EffectFileName(effect)), kLongestWaitFrames);
 }
 
-double EffectFileSeconds(const std::filesystem::path& wav) {
-    // A plain PCM WAV as the generator writes it: 44 bytes of header.
-    constexpr size_t kHeaderBytes = 44;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(wav, ec);
-    if (ec || size <= kHeaderBytes) return 0.0;
-    return static_cast<double>(size - kHeaderBytes) / 2.0 / kRate;
+const char* EffectFileName(int effect) {
+    static const char* const kNames[SoundEffectCount] = {"taghit.wav", "menuclick.wav", "explode.wav", "powerup.wav"};
+    return effect >= 0 && effect < SoundEffectCount ? kNames[effect] : "";
 }
 
 }  // namespace audiogen

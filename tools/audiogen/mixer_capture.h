@@ -32,9 +32,9 @@ public:
     // Silences the output, starts `track` from its beginning and returns
     // `seconds` of interleaved stereo from its first sound on.
     std::vector<int16_t> RecordTrack(int track, double seconds);
-    // Silences the output, plays `effect` alone and returns `seconds` from
-    // its first sound on.
-    std::vector<int16_t> RecordEffect(int effect, double seconds);
+    // Silences the output, plays `effect` alone and returns it from its
+    // first sound on, for as long as its file lasts.
+    std::vector<int16_t> RecordEffect(int effect);
 
 private:
     bool PrepareWorkFolder() const;
@@ -48,7 +48,7 @@ private:
     bool opened = false;
 };
 
-// Seconds of an effect file (a mono 16-bit WAV), 0 when it cannot be read.
-double EffectFileSeconds(const std::filesystem::path& wav);
+// The file of effect 0 to 3 (SoundEffect) in the data folder's sfx/.
+const char* EffectFileName(int effect);
 
 }  // namespace audiogen
