@@ -1,7 +1,8 @@
-// Many frames of random keys through many levels of the shipped level file,
+// Many frames of random keys through every level of the shipped level file,
 // with the real input task, game world, camera task, scene group and HUD:
 // nothing may fail, and a level built again must not hold more memory than
-// the first time it was built.
+// the first time it was built. (bench/soak runs the same with a real
+// renderer for a million frames.)
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -74,13 +75,9 @@ int SoakFrames()
 {
     const char* text = std::getenv("VORNA_SOAK_FRAMES");
     const int frames = text ? std::atoi(text) : 0;
-    if (frames > 0)
-        return frames;
-#ifdef __SANITIZE_ADDRESS__
-    return 20000;  // the sanitizer build (Debug) runs this some 30 times slower
-#else
-    return 100000;
-#endif
+    // Enough for every level to be built at least twice (a start takes some
+    // 500 frames of random play).
+    return frames > 0 ? frames : 20000;
 }
 
 TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
@@ -103,6 +100,7 @@ TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
         std::map<int, long> memoryAtIntro;  // level number -> live allocations at its first title screen
         std::map<int, int> intros;
         int rebuiltIntros = 0;
+        int nextLevel = 0;
         GameState previous = LoadLevel;
         const int frames = SoakFrames();
         float now = 0.0f;
@@ -112,12 +110,16 @@ TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
                 const int key = keys[random() % std::size(keys)];
                 KeyboardEvent(key, random() % 3 != 0);
             }
-            // Every new game and every restart begins on a level of our choosing
-            // (outside a game the world resets itself to the first level again).
-            if (world->state() == LoadLevel)
-                world->SetLevelIndex(static_cast<int>(random() % world->levelCount()));
+            // Every new game and every restart begins on the next level in
+            // turn (outside a game the world resets itself to the first level
+            // again, and the frame that starts a game builds the one set).
+            const bool loading = world->state() == LoadLevel;
+            if (loading)
+                world->SetLevelIndex(nextLevel % world->levelCount());
             now += 0.02f;
             game.Run(now);
+            if (loading && world->state() != LoadLevel)
+                ++nextLevel;
 
             if (world->state() == LevelIntro && previous != LevelIntro && input->mode() == InGame) {
                 const int level = world->levelNumber();
@@ -136,8 +138,8 @@ TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
         }
         RecordProperty("levels", static_cast<int>(memoryAtIntro.size()));
         RecordProperty("intros", rebuiltIntros);
-        EXPECT_GE(memoryAtIntro.size(), 10u) << "the soak should see most levels";
-        EXPECT_GT(rebuiltIntros, 10);
+        EXPECT_EQ(static_cast<int>(memoryAtIntro.size()), world->levelCount()) << "the soak sees every level";
+        EXPECT_GE(rebuiltIntros, world->levelCount()) << "and builds them again";
         std::printf("soak: %d frames, %zu levels seen, %d rebuilt\n", frames, memoryAtIntro.size(), rebuiltIntros);
     }
     ObjectRegistry::Reset();
