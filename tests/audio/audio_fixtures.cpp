@@ -210,6 +210,13 @@ std::vector<int16_t> ReadCaptureLeft(const std::string& path, long fromFrame, lo
     return left;
 }
 
+void UseDiskOutput(const std::string& capturePath)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capturePath.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", kDiskOutputWaitMs, 1);
+}
+
 bool WaitForCapture(const std::string& path, long frames)
 {
     return PollUntil([&] { return CaptureFrames(path) >= frames; });

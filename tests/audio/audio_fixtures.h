@@ -41,6 +41,13 @@ constexpr long FramesOf(double seconds)
 {
     return static_cast<long>(seconds * kCaptureRate);
 }
+// Points SDL's disk audio driver at `capturePath` for the next output opened
+// in this process. After each buffer (1024 frames, 23 ms of sound) it waits
+// kDiskOutputWaitMs: the output runs some four times faster than real time,
+// and the mixer's lock stays free most of the time for the calls under test.
+constexpr const char* kDiskOutputWaitMs = "5";
+void UseDiskOutput(const std::string& capturePath);
+
 // Waits until the capture holds at least `frames` frames. False only when the
 // output stopped growing for good (the hang guard, many times longer than any
 // machine takes).

@@ -36,8 +36,7 @@ protected:
         WriteFile(dir + "/Music/Music3.xm", MakeToneModule(kHighNote));
         previousDir = fs::current_path();
         fs::current_path(dir);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        UseDiskOutput(capture);
     }
 
     void TearDown() override

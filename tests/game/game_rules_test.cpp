@@ -468,8 +468,7 @@ protected:
         // The effects are opened relative to the working directory.
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(soundDir);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        UseDiskOutput(capture);
         const bool ready = sound.Init(nullptr);
         std::filesystem::current_path(previous);
         ASSERT_TRUE(ready);
