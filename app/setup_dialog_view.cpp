@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "app/bitmap_file.h"
@@ -201,9 +202,12 @@ SetupDialogView::~SetupDialogView()
 bool SetupDialogView::LoadBanner(const char* gamePath)
 {
     const std::string path = NativeDataPath(gamePath);
-    SDL_Surface* picture = IsPlausibleBitmapFile(path.c_str()) ? SDL_LoadBMP(path.c_str()) : nullptr;
-    if (!picture)
+    std::string why;
+    SDL_Surface* picture = LoadBitmapFile(path, why);
+    if (!picture) {
+        std::fprintf(stderr, "vorna: no banner: cannot load %s: %s\n", path.c_str(), why.c_str());
         return false;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
     const int w = picture->w;
     const int h = picture->h;
