@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/bitmap_file.h"
@@ -50,7 +51,10 @@ void SetWindowIconFromFile(SDL_Window* window, const char* path)
     std::string why;
     SDL_Surface* icon = LoadBitmapFile(file, why);
     if (!icon) {
-        std::fprintf(stderr, "vorna: no icon: cannot load %s: %s\n", file.c_str(), why.c_str());
+        // Without the file the game goes on quietly; a damaged one is named.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            std::fprintf(stderr, "vorna: no icon: cannot load %s: %s\n", file.c_str(), why.c_str());
         return;
     }
     SDL_SetWindowIcon(window, icon);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 #include "app/bitmap_file.h"
@@ -205,7 +206,10 @@ bool SetupDialogView::LoadBanner(const char* gamePath)
     std::string why;
     SDL_Surface* picture = LoadBitmapFile(path, why);
     if (!picture) {
-        std::fprintf(stderr, "vorna: no banner: cannot load %s: %s\n", path.c_str(), why.c_str());
+        // Without the file the game goes on quietly; a damaged one is named.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            std::fprintf(stderr, "vorna: no banner: cannot load %s: %s\n", path.c_str(), why.c_str());
         return false;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
