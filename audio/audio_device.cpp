@@ -91,6 +91,11 @@ bool Open(int sampleGroups)
     return true;
 }
 
+const char* LastError()
+{
+    return Mix_GetError();  // the same text as SDL_GetError
+}
+
 void Close()
 {
     Mix_HookMusic(nullptr, nullptr);
@@ -151,31 +156,40 @@ void SetSampleVolume(int volume)
     Mix_Volume(-1, ClampVolume(volume) * kMixerFullVolume / 100);
 }
 
-Module* LoadModule(const char* path, std::string* why)
+Module* LoadModuleBytes(const uint8_t* bytes, size_t size, std::string* why)
 {
     std::string cause;
-    std::vector<uint8_t> bytes;
-    if (!path || !ReadPlainFile(path, kLargestModuleFileBytes, bytes, cause)) {
+    xmp_context context = nullptr;
+    int loaded = 0;
+    if (!bytes || size > kLargestModuleFileBytes)
+        cause = "it is larger than " + std::to_string(kLargestModuleFileBytes) + " bytes";
+    else if (!(context = xmp_create_context()))
+        cause = "the module player cannot start";
+    else if ((loaded = xmp_load_module_from_memory(context, bytes, static_cast<long>(size))) != 0)
+        cause = loaded == -XMP_ERROR_FORMAT ? "it is no module the player knows"
+                                            : "the player cannot read it (error " + std::to_string(-loaded) + ")";
+    if (!cause.empty()) {
+        if (context)
+            xmp_free_context(context);
         if (why)
-            *why = path ? cause : "no file was named";
-        return nullptr;
-    }
-    xmp_context context = xmp_create_context();
-    if (!context) {
-        if (why)
-            *why = "the module player cannot start";
-        return nullptr;
-    }
-    const int loaded = xmp_load_module_from_memory(context, bytes.data(), static_cast<long>(bytes.size()));
-    if (loaded != 0) {
-        if (why)
-            *why = loaded == -XMP_ERROR_FORMAT ? "it is no module the player knows" : "the player cannot read it";
-        xmp_free_context(context);
+            *why = cause;
         return nullptr;
     }
     Module* module = new Module;
     module->context = context;
     return module;
+}
+
+Module* LoadModule(const char* path, std::string* why)
+{
+    std::string cause = "no file was named";
+    std::vector<uint8_t> bytes;
+    if (!path || !ReadPlainFile(path, kLargestModuleFileBytes, bytes, cause)) {
+        if (why)
+            *why = cause;
+        return nullptr;
+    }
+    return LoadModuleBytes(bytes.data(), bytes.size(), why);
 }
 
 bool StartModule(Module* module)

@@ -3,6 +3,8 @@
 // in the game calls either library.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "audio/wav_file.h"
@@ -27,6 +29,8 @@ bool LibrariesSupported();
 bool Open(int sampleGroups);
 // Stops the output. Free every sample and module first.
 void Close();
+// What SDL or the mixer last said went wrong, for a message.
+const char* LastError();
 
 // Loads a WAV file that plays on channel group `group`; null, with `why`
 // (the cause) when given, when it is no plain file, fails CheckWavBytes or
@@ -40,8 +44,11 @@ void PlaySample(Sample* sample);
 void SetSampleVolume(int volume);
 
 // Loads a module file; null, with `why` (the cause) when given, when it is
-// no plain file or the player cannot read it.
+// no plain file or the player cannot read it. The player is given the
+// file's bytes: what it allocates for samples is bounded by them.
 Module* LoadModule(const char* path, std::string* why = nullptr);
+// The same for a module already in memory (at most 64 MiB).
+Module* LoadModuleBytes(const uint8_t* bytes, size_t size, std::string* why = nullptr);
 // Plays the module from its start in an endless loop, replacing what the
 // music hook played before. False when the player cannot start.
 bool StartModule(Module* module);

@@ -40,7 +40,7 @@ bool SoundSystem::Init(SDL_Window* window)
         return false;
     }
     if (!audio_device::Open(SoundEffectCount)) {
-        std::fprintf(stderr, "vorna: sound off: no audio output\n");
+        std::fprintf(stderr, "vorna: sound off: no audio output (%s)\n", audio_device::LastError());
         return false;
     }
     deviceOpen = true;
@@ -89,6 +89,7 @@ void SoundSystem::PlayMusic(int track)
     if (!music)
         std::fprintf(stderr, "vorna: no music: cannot load %s: %s\n", file.c_str(), why.c_str());
     if (music && !audio_device::StartModule(music)) {
+        std::fprintf(stderr, "vorna: no music: cannot play %s\n", file.c_str());
         audio_device::FreeModule(music);
         music = nullptr;
     }
