@@ -5,8 +5,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // False, with `why`, when `path` is not a regular file, or is an ELF file
 // whose loadable segments reach past its end. Anything else (another kind
 // of library file included) is left to the loader to judge.
 bool IsCompleteLibraryFile(const std::string& path, std::string& why);
+
+// The same check of a file's whole contents held in memory; `name` names the
+// file in `why`.
+bool IsCompleteLibraryImage(std::string_view bytes, const std::string& name, std::string& why);
