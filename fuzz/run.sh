@@ -48,6 +48,7 @@ findings=$build/fuzz-findings
 fuzz_one() {
   local target=$1
   local corpus=$work/corpus/$target
+  rm -rf "${findings:?}/$target"
   mkdir -p "$corpus" "$work/tmp/$target" "$findings/$target"
   cp fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
   local dict=() kept=()
