@@ -15,6 +15,7 @@ const std::vector<FuzzEntry>& FuzzEntries()
         {"library_file", fuzz_entry::library_file},
         {"xm", fuzz_entry::xm},
         {"bitmap", fuzz_entry::bitmap},
+        {"wav", fuzz_entry::wav},
     };
     return entries;
 }

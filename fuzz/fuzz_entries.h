@@ -24,6 +24,7 @@ void virtual_controller(const uint8_t* data, size_t size);
 void library_file(const uint8_t* data, size_t size);
 void xm(const uint8_t* data, size_t size);
 void bitmap(const uint8_t* data, size_t size);
+void wav(const uint8_t* data, size_t size);
 
 }  // namespace fuzz_entry
 

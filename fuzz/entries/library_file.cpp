@@ -1,5 +1,5 @@
-// The check of a renderer plug-in file (and the Glide layer beside it)
-// before the system loader maps it.
+// The check of a renderer plug-in file and of the libraries it needs from
+// its folder (the Glide layer) before the system loader maps them.
 #include "app/library_file.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
@@ -7,6 +7,8 @@
 void fuzz_entry::library_file(const uint8_t* data, size_t size)
 {
     std::string why;
-    if (!IsCompleteLibraryImage(std::string_view(reinterpret_cast<const char*>(data), size), "plugin.so", why))
-        FuzzRequire(why.rfind("plugin.so ", 0) == 0, "a refused library file is named and said why");
+    if (!CheckLibraryBytes(data, size, why))
+        FuzzRequire(!why.empty(), "a refused library file says why");
+    for (const std::string& name : NeededLibraries(data, size))
+        FuzzRequire(!name.empty() && name.size() < size, "a needed library's name lies inside the file");
 }
