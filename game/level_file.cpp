@@ -191,6 +191,24 @@ bool LevelSet::LoadLevels(const char* path, std::string* problem)
         SetProblem(problem, std::string("cannot open ") + (path ? path : "the level file") + ": " + why);
         return false;
     }
+    return ReadLevels(file, problem);
+}
+
+bool LevelSet::LoadLevelsFromMemory(const char* data, size_t size, std::string* problem)
+{
+    SetProblem(problem, "");
+    levelCount = 0;
+    static char noBytes[1];
+    std::FILE* file = fmemopen(size ? const_cast<char*>(data) : noBytes, size, "rb");
+    if (!file) {
+        SetProblem(problem, "cannot read the level text");
+        return false;
+    }
+    return ReadLevels(file, problem);
+}
+
+bool LevelSet::ReadLevels(std::FILE* file, std::string* problem)
+{
     LevelTokenReader reader(file);
     int count = 0;
     reader.ReadNumber(&count);
