@@ -1,6 +1,5 @@
 #include "board.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,17 +13,10 @@ namespace glide3x {
 
 namespace {
 
-constexpr size_t kQueueLimit = 4096;
-
-int DefaultHelpers()
-{
-    if (const char* env = std::getenv("GLIDE3X_THREADS")) {
-        const int n = std::atoi(env);
-        return std::clamp(n, 1, 64) - 1;
-    }
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 4) - 1;
-}
+// Commands per batch: the threads start on a batch this long while the
+// caller records the next one.
+constexpr size_t kBatchLimit = 2048;
+constexpr int kMaxHelpers = 256;
 
 float ReadFloat(const unsigned char* vertex, int offset, float fallback)
 {
@@ -64,7 +56,7 @@ bool Board::Open(void* window, int width, int height, GrOriginLocation_t originL
         unit.Reset();
     passThrough = true;
     presenter.reset(Presenter::Create(static_cast<SDL_Window*>(window), width, height));
-    threads.Resize(DefaultHelpers());
+    threads.Resize(DefaultRasterHelpers());
     pipelineDirty = true;
     open = true;
     return true;
@@ -77,7 +69,8 @@ void Board::Close()
     Flush();
     threads.Resize(0);
     presenter.reset();
-    pipelines.clear();
+    for (RasterBatch& batch : batches)
+        batch.Clear();
     fb = Framebuffer{};
     open = false;
 }
@@ -85,7 +78,7 @@ void Board::Close()
 void Board::SetThreadCount(int count)
 {
     Flush();
-    threads.Resize(std::clamp(count, 0, 64));
+    threads.Resize(std::clamp(count, 0, kMaxHelpers));
 }
 
 RasterVertex Board::Fetch(const unsigned char* v, int coordinateSet) const
@@ -107,6 +100,7 @@ RasterVertex Board::Fetch(const unsigned char* v, int coordinateSet) const
 
 const Pipeline& Board::CurrentPipeline()
 {
+    std::deque<Pipeline>& pipelines = recording().pipelines;
     if (pipelineDirty || pipelines.empty()) {
         pipelines.push_back(BuildPipeline(state, units));
         pipelineDirty = false;
@@ -121,9 +115,14 @@ void Board::Submit(const Triangle& triangle)
     command.triangle = triangle;
     command.pipeline = &CurrentPipeline();
     command.clip = state.clip;
-    queue.push_back(command);
-    if (queue.size() >= kQueueLimit)
-        Flush();
+    Record(command);
+}
+
+void Board::Record(const RasterCommand& command)
+{
+    recording().commands.push_back(command);
+    if (recording().commands.size() >= kBatchLimit)
+        Dispatch();
 }
 
 void Board::DrawTriangle(const unsigned char* a, const unsigned char* b, const unsigned char* c)
@@ -168,20 +167,26 @@ void Board::Clear(uint16_t colour, uint16_t depth)
     command.clear.rect = state.clip;
     command.clear.color = colour;
     command.clear.depth = depth;
-    queue.push_back(command);
-    if (queue.size() >= kQueueLimit)
-        Flush();
+    Record(command);
+}
+
+void Board::Dispatch()
+{
+    RasterBatch& batch = recording();
+    if (batch.empty())
+        return;
+    batch.bins.Build(batch.commands, fb.height);
+    threads.Start(batch, fb);
+    recordingIndex = 1 - recordingIndex;
+    // The batch drawn before this one is done (Start waited for it).
+    recording().Clear();
+    pipelineDirty = true;
 }
 
 void Board::Flush()
 {
-    if (queue.empty())
-        return;
-    threads.Run(queue, fb);
-    queue.clear();
-    // Keep only the current pipeline; nothing refers to the others now.
-    while (pipelines.size() > 1)
-        pipelines.pop_front();
+    Dispatch();
+    threads.Wait();
 }
 
 void Board::Swap()

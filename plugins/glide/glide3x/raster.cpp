@@ -612,18 +612,16 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     return true;
 }
 
-void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& clip, Framebuffer& fb, RowShare share)
+void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& clip, Framebuffer& fb, RowRange rows)
 {
     if (p.discardAll)
         return;
-    const int rowBegin = std::max(tri.rowBegin, clip.y0);
-    const int rowEnd = std::min(tri.rowEnd, clip.y1);
+    const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
+    const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
     const ShadeChoice shade = ChooseShade(p.blend);
     uint16_t* colorBuffer = fb.color[fb.back].data();
     uint16_t* depthBuffer = fb.depth.data();
     for (int row = rowBegin; row < rowEnd; ++row) {
-        if (!share.Owns(row))
-            continue;
         const double yc = row + 0.5;
         const double xLong = tri.longEdge.At(yc);
         const double xShort = (yc < tri.yMiddle ? tri.lowerEdge : tri.upperEdge).At(yc);
@@ -638,12 +636,11 @@ void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& c
     }
 }
 
-void ClearRect(const ClearRequest& request, Framebuffer& fb, RowShare share)
+void ClearRect(const ClearRequest& request, Framebuffer& fb, RowRange rows)
 {
     const ClipRect& r = request.rect;
-    for (int row = r.y0; row < r.y1; ++row) {
-        if (!share.Owns(row))
-            continue;
+    const int rowEnd = std::min(r.y1, rows.end);
+    for (int row = std::max(r.y0, rows.begin); row < rowEnd; ++row) {
         const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
         std::fill(fb.color[fb.back].begin() + static_cast<long>(offset + r.x0),
                   fb.color[fb.back].begin() + static_cast<long>(offset + r.x1), request.color);
