@@ -8,6 +8,7 @@
 
 #include "pipeline_builder.h"
 #include "presenter.h"
+#include "span_kernel.h"
 
 namespace glide3x {
 
@@ -57,6 +58,7 @@ bool Board::Open(void* window, int width, int height, GrOriginLocation_t originL
     passThrough = true;
     presenter.reset(Presenter::Create(static_cast<SDL_Window*>(window), width, height));
     threads.Resize(DefaultRasterHelpers());
+    SelectKernelSet();
     pipelineDirty = true;
     open = true;
     return true;
