@@ -1,0 +1,310 @@
+// The vector kernels, written once over a lane type V and included by one
+// file per instruction set (V: four lanes of SSE2, eight of AVX2). Every
+// lane is one pixel and holds 32-bit values; each step is the scalar
+// kernel's integer arithmetic lane by lane, so the pixels are the same.
+// Everything here has internal linkage: each instruction set's file keeps
+// its own copy, compiled for that set only.
+//
+// V provides: T, kLanes, Zero, Set1, LaneIndex, Load, Store, Load16, Store16,
+// Add, Sub, And, Or, AndNot, Srli<n>, Srai<n>, Slli<n>, Sll, Mul16 (the
+// product of two lanes whose values fit 16 signed bits, the second one not
+// negative), CmpLt, CmpEq, Select, Min, Max, None, Filter (bilinear, weights
+// 0..16 per lane), Gather and Gather16 (table look-ups per lane).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "span_kernel.h"
+
+namespace glide3x {
+namespace {
+
+enum class Sampler { Flat, Point, Bilinear };
+
+template <class V>
+using Vec = typename V::T;
+
+// The run-wide values of a kernel, set once per run.
+template <class V>
+struct RunConstants {
+    Vec<V> threshold5, threshold6;  // per lane, for the lane's dither cell
+    Vec<V> unusedRgb, unusedAlpha;  // 255 where the texel takes no part, else 0
+    Vec<V> key;                     // chroma key, 0xRRGGBB
+    Vec<V> fogR, fogG, fogB;
+    Vec<V> widthMask, heightMask;
+    bool dither, depthTest, depthWrite, chroma, clampS, clampT;
+    int widthShift;
+    const uint32_t* texels;
+    const uint16_t* fogAmount;
+};
+
+template <class V>
+Vec<V> Stepped(int32_t base, int32_t step)
+{
+    alignas(32) int32_t lanes[V::kLanes];
+    for (int i = 0; i < V::kLanes; ++i)
+        lanes[i] = static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
+    return V::Load(lanes);
+}
+
+template <class V>
+RunConstants<V> MakeConstants(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target)
+{
+    RunConstants<V> k;
+    alignas(32) int32_t t5[V::kLanes], t6[V::kLanes];
+    for (int i = 0; i < V::kLanes; ++i) {
+        const int cell = DitherCell(target.x + i, target.row);
+        t5[i] = Threshold5(cell);
+        t6[i] = Threshold6(cell);
+    }
+    k.threshold5 = V::Load(t5);
+    k.threshold6 = V::Load(t6);
+    k.unusedRgb = V::Set1(p.texelRgb ? 0 : 255);
+    k.unusedAlpha = V::Set1(p.texelAlpha ? 0 : 255);
+    k.key = V::Set1(static_cast<int32_t>(p.chromaRgb));
+    k.fogR = V::Set1(p.fogRgb[0]);
+    k.fogG = V::Set1(p.fogRgb[1]);
+    k.fogB = V::Set1(p.fogRgb[2]);
+    k.widthMask = V::Set1(lv.widthMask);
+    k.heightMask = V::Set1(lv.heightMask);
+    k.dither = p.dither;
+    k.depthTest = p.depthTest;
+    k.depthWrite = p.depthWrite;
+    k.chroma = p.chromaKey;
+    k.clampS = p.clampS;
+    k.clampT = p.clampT;
+    k.widthShift = lv.widthShift;
+    k.texels = lv.texels;
+    k.fogAmount = p.fog ? p.fogLut->amount : nullptr;
+    return k;
+}
+
+template <class V>
+Vec<V> WrapOrClamp(Vec<V> i, Vec<V> mask, bool clamp)
+{
+    if (!clamp)
+        return V::And(i, mask);
+    return V::Min(V::Max(i, V::Zero()), mask);
+}
+
+// The texel of every lane: 0xAARRGGBB.
+template <class V, Sampler S>
+Vec<V> Texel(const RunConstants<V>& k, Vec<V> s, Vec<V> t)
+{
+    if constexpr (S == Sampler::Point) {
+        const Vec<V> x = WrapOrClamp<V>(V::template Srai<16>(s), k.widthMask, k.clampS);
+        const Vec<V> y = WrapOrClamp<V>(V::template Srai<16>(t), k.heightMask, k.clampT);
+        return V::Gather(k.texels, V::Add(V::Sll(y, k.widthShift), x));
+    } else {
+        const Vec<V> half = V::Set1(0x8000);
+        s = V::Sub(s, half);
+        t = V::Sub(t, half);
+        const Vec<V> xi = V::template Srai<16>(s), yi = V::template Srai<16>(t);
+        const Vec<V> one = V::Set1(1), fifteen = V::Set1(15);
+        const Vec<V> fx = V::And(V::template Srli<12>(s), fifteen);
+        const Vec<V> fy = V::And(V::template Srli<12>(t), fifteen);
+        const Vec<V> x0 = WrapOrClamp<V>(xi, k.widthMask, k.clampS);
+        const Vec<V> x1 = WrapOrClamp<V>(V::Add(xi, one), k.widthMask, k.clampS);
+        const Vec<V> row0 = V::Sll(WrapOrClamp<V>(yi, k.heightMask, k.clampT), k.widthShift);
+        const Vec<V> row1 = V::Sll(WrapOrClamp<V>(V::Add(yi, one), k.heightMask, k.clampT), k.widthShift);
+        return V::Filter(V::Gather(k.texels, V::Add(row0, x0)), V::Gather(k.texels, V::Add(row0, x1)),
+                         V::Gather(k.texels, V::Add(row1, x0)), V::Gather(k.texels, V::Add(row1, x1)), fx, fy);
+    }
+}
+
+template <class V, int Shift>
+Vec<V> Channel(Vec<V> texel)
+{
+    return V::And(V::template Srli<Shift>(texel), V::Set1(0xFF));
+}
+
+// texel * (colour + 1) / 256: the colour where the texel is 255.
+template <class V>
+Vec<V> Modulate(Vec<V> texel, Vec<V> colour)
+{
+    return V::template Srli<8>(V::Mul16(texel, V::Add(colour, V::Set1(1))));
+}
+
+template <class V>
+Vec<V> Fogged(Vec<V> c, Vec<V> fog, Vec<V> amount)
+{
+    return V::Add(c, V::template Srai<8>(V::Mul16(V::Sub(fog, c), amount)));
+}
+
+template <class V>
+Vec<V> Scale256(Vec<V> v)
+{
+    return V::Add(v, V::template Srli<7>(v));
+}
+
+// The frame's 565 pixels as 0..255 channels.
+template <class V>
+void Unpack565(Vec<V> p, Vec<V>& r, Vec<V>& g, Vec<V>& b)
+{
+    r = V::Or(V::And(V::template Srli<8>(p), V::Set1(0xF8)), V::template Srli<13>(p));
+    g = V::Or(V::And(V::template Srli<3>(p), V::Set1(0xFC)), V::And(V::template Srli<9>(p), V::Set1(3)));
+    b = V::Or(V::And(V::template Slli<3>(p), V::Set1(0xF8)), V::And(V::template Srli<2>(p), V::Set1(7)));
+}
+
+// v / 255 rounded down, exact for v below 65535.
+template <class V>
+Vec<V> Div255(Vec<V> v)
+{
+    return V::template Srli<8>(V::Add(V::Add(v, V::Set1(1)), V::template Srli<8>(v)));
+}
+
+template <class V>
+Vec<V> Pack(const RunConstants<V>& k, Vec<V> r, Vec<V> g, Vec<V> b)
+{
+    if (!k.dither)
+        return V::Or(V::Or(V::template Slli<11>(V::template Srli<3>(r)), V::template Slli<5>(V::template Srli<2>(g))),
+                     V::template Srli<3>(b));
+    const Vec<V> r5 = Div255<V>(V::Add(V::Mul16(r, V::Set1(31)), k.threshold5));
+    const Vec<V> g6 = Div255<V>(V::Add(V::Mul16(g, V::Set1(63)), k.threshold6));
+    const Vec<V> b5 = Div255<V>(V::Add(V::Mul16(b, V::Set1(31)), k.threshold5));
+    return V::Or(V::Or(V::template Slli<11>(r5), V::template Slli<5>(g6)), b5);
+}
+
+// The stepped values of the lanes of one group of pixels.
+template <class V>
+struct Lanes {
+    Vec<V> s, t, r, g, b, a;
+};
+
+// One group of up to kLanes pixels; `live` has the lanes inside the run.
+template <class V, Sampler S, BlendMode B, bool Fog>
+void ShadeGroup(const RunConstants<V>& k, const Lanes<V>& v, const int32_t* depthCodes, uint16_t* color,
+                uint16_t* depth, Vec<V> live)
+{
+    const Vec<V> d = V::Load(depthCodes);
+    const Vec<V> stored = V::Load16(depth);
+    if (k.depthTest)
+        live = V::And(live, V::CmpLt(d, stored));
+    if (V::None(live))
+        return;
+    Vec<V> cr = V::template Srli<16>(v.r), cg = V::template Srli<16>(v.g);
+    Vec<V> cb = V::template Srli<16>(v.b), ca = V::template Srli<16>(v.a);
+    if constexpr (S != Sampler::Flat) {
+        const Vec<V> texel = Texel<V, S>(k, v.s, v.t);
+        if (k.chroma) {
+            live = V::AndNot(V::CmpEq(V::And(texel, V::Set1(0xFFFFFF)), k.key), live);
+            if (V::None(live))
+                return;
+        }
+        cr = Modulate<V>(V::Or(Channel<V, 16>(texel), k.unusedRgb), cr);
+        cg = Modulate<V>(V::Or(Channel<V, 8>(texel), k.unusedRgb), cg);
+        cb = Modulate<V>(V::Or(Channel<V, 0>(texel), k.unusedRgb), cb);
+        ca = Modulate<V>(V::Or(V::template Srli<24>(texel), k.unusedAlpha), ca);
+    }
+    if (k.depthWrite)
+        V::Store16(depth, V::Select(live, d, stored));
+    if constexpr (Fog) {
+        const Vec<V> amount = V::Gather16(k.fogAmount, V::template Srli<4>(d));
+        cr = Fogged<V>(cr, k.fogR, amount);
+        cg = Fogged<V>(cg, k.fogG, amount);
+        cb = Fogged<V>(cb, k.fogB, amount);
+    }
+    const Vec<V> old = V::Load16(color);
+    if constexpr (B == BlendMode::Alpha) {
+        Vec<V> fr, fg, fb;
+        Unpack565<V>(old, fr, fg, fb);
+        const Vec<V> a256 = Scale256<V>(ca);
+        const Vec<V> rest = V::Sub(V::Set1(256), a256);
+        cr = V::template Srli<8>(V::Add(V::Mul16(cr, a256), V::Mul16(fr, rest)));
+        cg = V::template Srli<8>(V::Add(V::Mul16(cg, a256), V::Mul16(fg, rest)));
+        cb = V::template Srli<8>(V::Add(V::Mul16(cb, a256), V::Mul16(fb, rest)));
+    } else if constexpr (B == BlendMode::Multiply) {
+        Vec<V> fr, fg, fb;
+        Unpack565<V>(old, fr, fg, fb);
+        cr = V::template Srli<8>(V::Mul16(cr, Scale256<V>(fr)));
+        cg = V::template Srli<8>(V::Mul16(cg, Scale256<V>(fg)));
+        cb = V::template Srli<8>(V::Mul16(cb, Scale256<V>(fb)));
+    }
+    V::Store16(color, V::Select(live, Pack<V>(k, cr, cg, cb), old));
+}
+
+template <class V, Sampler S, BlendMode B, bool Fog>
+void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, SpanCursor& c)
+{
+    constexpr int L = V::kLanes;
+    const RunConstants<V> k = MakeConstants<V>(p, lv, target);
+    Lanes<V> v{Stepped<V>(c.s, c.ds), Stepped<V>(c.t, c.dt), Stepped<V>(c.r, c.dr),
+               Stepped<V>(c.g, c.dg), Stepped<V>(c.b, c.db), Stepped<V>(c.a, c.da)};
+    const auto groupStep = [](int32_t step) {
+        return static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(L));
+    };
+    const Lanes<V> step{V::Set1(groupStep(c.ds)), V::Set1(groupStep(c.dt)), V::Set1(groupStep(c.dr)),
+                        V::Set1(groupStep(c.dg)), V::Set1(groupStep(c.db)), V::Set1(groupStep(c.da))};
+    const Vec<V> laneIndex = V::LaneIndex();
+    float q = c.q;
+    const float dq = c.dq;
+    const int end = target.x + target.n;
+    alignas(32) int32_t codes[L];
+    for (int x = target.x; x < end; x += L) {
+        const int count = std::min(L, end - x);
+        // W steps pixel by pixel in single precision, as it always has.
+        for (int i = 0; i < count; ++i, q += dq)
+            codes[i] = static_cast<int32_t>(DepthFromQ(q));
+        for (int i = count; i < L; ++i)
+            codes[i] = 0;
+        if (count == L) {
+            ShadeGroup<V, S, B, Fog>(k, v, codes, target.color + x, target.depth + x, V::Set1(-1));
+        } else {
+            // The run's last pixels: through a copy, so nothing past the row is read.
+            alignas(32) uint16_t colorCopy[L] = {}, depthCopy[L] = {};
+            std::copy(target.color + x, target.color + end, colorCopy);
+            std::copy(target.depth + x, target.depth + end, depthCopy);
+            ShadeGroup<V, S, B, Fog>(k, v, codes, colorCopy, depthCopy, V::CmpLt(laneIndex, V::Set1(count)));
+            std::copy(colorCopy, colorCopy + count, target.color + x);
+            std::copy(depthCopy, depthCopy + count, target.depth + x);
+        }
+        v.s = V::Add(v.s, step.s);
+        v.t = V::Add(v.t, step.t);
+        v.r = V::Add(v.r, step.r);
+        v.g = V::Add(v.g, step.g);
+        v.b = V::Add(v.b, step.b);
+        v.a = V::Add(v.a, step.a);
+    }
+    const auto advance = [&](int32_t value, int32_t perPixel) {
+        return static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                    static_cast<uint32_t>(perPixel) * static_cast<uint32_t>(target.n));
+    };
+    c.s = advance(c.s, c.ds);
+    c.t = advance(c.t, c.dt);
+    c.r = advance(c.r, c.dr);
+    c.g = advance(c.g, c.dg);
+    c.b = advance(c.b, c.db);
+    c.a = advance(c.a, c.da);
+    c.q = q;
+}
+
+template <class V, BlendMode B, bool Fog>
+SpanKernels KernelsWith()
+{
+    return {&VectorRun<V, Sampler::Flat, B, Fog>, &VectorRun<V, Sampler::Point, B, Fog>,
+            &VectorRun<V, Sampler::Bilinear, B, Fog>};
+}
+
+template <class V, BlendMode B>
+SpanKernels KernelsForBlend(bool fog)
+{
+    return fog ? KernelsWith<V, B, true>() : KernelsWith<V, B, false>();
+}
+
+// The vector kernels for the pipeline, or none where its state has none.
+template <class V>
+SpanKernels VectorKernels(const Pipeline& p)
+{
+    if (p.depthTest && p.depthFunction != GR_CMP_LESS)
+        return {};
+    switch (p.blend) {
+    case BlendMode::Opaque: return KernelsForBlend<V, BlendMode::Opaque>(p.fog);
+    case BlendMode::Alpha: return KernelsForBlend<V, BlendMode::Alpha>(p.fog);
+    case BlendMode::Multiply: return KernelsForBlend<V, BlendMode::Multiply>(p.fog);
+    default: return {};
+    }
+}
+
+}  // namespace
+}  // namespace glide3x
