@@ -1,11 +1,13 @@
 // Pinned pictures of the rasterizer: scenes of many overlapping triangles
 // under each state combination the layer supports, drawn with 1 and with 7
-// threads, must give exactly the colour and depth buffers they gave when the
-// hashes were taken. Any change of any pixel shows here, so a faster
+// threads and by each kernel set (scalar, SSE2, AVX2: GLIDE3X_SIMD; a set the
+// processor lacks falls back to a lesser one), must give exactly the colour
+// and depth buffers they gave when the hashes were taken. Any change of any pixel shows here, so a faster
 // rasterizer can be checked against the one it replaces.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,8 +60,19 @@ std::vector<uint16_t> PatternTexture()
     return texels;
 }
 
-class RasterGolden : public BoardTest {
+class RasterGolden : public BoardTest, public ::testing::WithParamInterface<const char*> {
 public:
+    void SetUp() override
+    {
+        setenv("GLIDE3X_SIMD", GetParam(), 1);
+        BoardTest::SetUp();
+    }
+    void TearDown() override
+    {
+        BoardTest::TearDown();
+        unsetenv("GLIDE3X_SIMD");
+    }
+
     // Big perspective triangles across the screen, then small ones.
     void DrawScene(uint32_t seed, int count, float maxSize)
     {
@@ -238,7 +251,7 @@ std::vector<GoldenCase> Cases()
     };
 }
 
-TEST_F(RasterGolden, EveryStateCombinationKeepsItsPinnedPicture)
+TEST_P(RasterGolden, EveryStateCombinationKeepsItsPinnedPicture)
 {
     const std::vector<GoldenCase> cases = Cases();
     for (const GoldenCase& c : cases) {
@@ -257,5 +270,7 @@ TEST_F(RasterGolden, EveryStateCombinationKeepsItsPinnedPicture)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(KernelSets, RasterGolden, ::testing::Values("scalar", "sse2", "avx2"));
 
 }  // namespace

@@ -166,6 +166,16 @@ Vec<V> Pack(const RunConstants<V>& k, Vec<V> r, Vec<V> g, Vec<V> b)
     return V::Or(V::Or(V::template Slli<11>(r5), V::template Slli<5>(g6)), b5);
 }
 
+// DepthFromQ of every lane, from the bits of q.
+template <class V>
+Vec<V> DepthCodes(Vec<V> bits)
+{
+    const Vec<V> code = V::template Srai<11>(V::Sub(V::Set1(0x3F800000), bits));
+    const Vec<V> clamped = V::Min(V::Max(code, V::Zero()), V::Set1(0xFFFF));
+    // q <= 0 (the sign bit set, or zero): infinitely far.
+    return V::Select(V::CmpLt(bits, V::Set1(1)), V::Set1(0xFFFF), clamped);
+}
+
 // The stepped values of the lanes of one group of pixels.
 template <class V>
 struct Lanes {
@@ -174,10 +184,8 @@ struct Lanes {
 
 // One group of up to kLanes pixels; `live` has the lanes inside the run.
 template <class V, Sampler S, BlendMode B, bool Fog>
-void ShadeGroup(const RunConstants<V>& k, const Lanes<V>& v, const int32_t* depthCodes, uint16_t* color,
-                uint16_t* depth, Vec<V> live)
+void ShadeGroup(const RunConstants<V>& k, const Lanes<V>& v, Vec<V> d, uint16_t* color, uint16_t* depth, Vec<V> live)
 {
-    const Vec<V> d = V::Load(depthCodes);
     const Vec<V> stored = V::Load16(depth);
     if (k.depthTest)
         live = V::And(live, V::CmpLt(d, stored));
@@ -240,14 +248,15 @@ void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targ
     float q = c.q;
     const float dq = c.dq;
     const int end = target.x + target.n;
-    alignas(32) int32_t codes[L];
+    alignas(32) float qs[L];
     for (int x = target.x; x < end; x += L) {
         const int count = std::min(L, end - x);
-        // W steps pixel by pixel in single precision, as it always has.
+        // q steps pixel by pixel in single precision, as it always has.
         for (int i = 0; i < count; ++i, q += dq)
-            codes[i] = static_cast<int32_t>(DepthFromQ(q));
+            qs[i] = q;
         for (int i = count; i < L; ++i)
-            codes[i] = 0;
+            qs[i] = 1.0f;
+        const Vec<V> codes = DepthCodes<V>(V::LoadFloatBits(qs));
         if (count == L) {
             ShadeGroup<V, S, B, Fog>(k, v, codes, target.color + x, target.depth + x, V::Set1(-1));
         } else {

@@ -19,6 +19,7 @@ struct Sse2 {
     static T LaneIndex() { return _mm_set_epi32(3, 2, 1, 0); }
     static T Load(const int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(int32_t* p, T v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+    static T LoadFloatBits(const float* p) { return _mm_castps_si128(_mm_load_ps(p)); }
     static T Load16(const uint16_t* p)
     {
         return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), Zero());
