@@ -6,6 +6,7 @@
 // its own copy, compiled for that set only.
 //
 // V provides: T, kLanes, Zero, Set1, LaneIndex, Load, Store, Load16, Store16,
+// LoadFloatBits, MulLow32,
 // Add, Sub, And, Or, AndNot, Srli<n>, Srai<n>, Slli<n>, Sll, Mul16 (the
 // product of two lanes whose values fit 16 signed bits, the second one not
 // negative), CmpLt, CmpEq, Select, Min, Max, None, Filter (bilinear, weights
@@ -39,27 +40,38 @@ struct RunConstants {
     const uint16_t* fogAmount;
 };
 
+// base + i * step in lane i, wrapping as the scalar kernels' steps do.
 template <class V>
 Vec<V> Stepped(int32_t base, int32_t step)
 {
-    alignas(32) int32_t lanes[V::kLanes];
-    for (int i = 0; i < V::kLanes; ++i)
-        lanes[i] = static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
-    return V::Load(lanes);
+    return V::Add(V::Set1(base), V::MulLow32(V::LaneIndex(), V::Set1(step)));
 }
+
+// The 5- and 6-bit dither thresholds of eight pixels from a given cell on,
+// by row (y & 3) and phase (x & 3): the lanes of a group whose first pixel
+// is at that phase.
+struct DitherLanes {
+    alignas(32) int32_t t5[16][8];
+    alignas(32) int32_t t6[16][8];
+    constexpr DitherLanes() : t5{}, t6{}
+    {
+        for (int row = 0; row < 4; ++row)
+            for (int phase = 0; phase < 4; ++phase)
+                for (int i = 0; i < 8; ++i) {
+                    t5[row * 4 + phase][i] = Threshold5(DitherCell(phase + i, row));
+                    t6[row * 4 + phase][i] = Threshold6(DitherCell(phase + i, row));
+                }
+    }
+};
+constexpr DitherLanes kDitherLanes;
 
 template <class V>
 RunConstants<V> MakeConstants(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target)
 {
     RunConstants<V> k;
-    alignas(32) int32_t t5[V::kLanes], t6[V::kLanes];
-    for (int i = 0; i < V::kLanes; ++i) {
-        const int cell = DitherCell(target.x + i, target.row);
-        t5[i] = Threshold5(cell);
-        t6[i] = Threshold6(cell);
-    }
-    k.threshold5 = V::Load(t5);
-    k.threshold6 = V::Load(t6);
+    const int cells = DitherCell(target.x, target.row);
+    k.threshold5 = V::Load(kDitherLanes.t5[cells]);
+    k.threshold6 = V::Load(kDitherLanes.t6[cells]);
     k.unusedRgb = V::Set1(p.texelRgb ? 0 : 255);
     k.unusedAlpha = V::Set1(p.texelAlpha ? 0 : 255);
     k.key = V::Set1(static_cast<int32_t>(p.chromaRgb));

@@ -43,6 +43,7 @@ struct Avx2 {
     static T Slli(T a) { return _mm256_slli_epi32(a, N); }
     static T Sll(T a, int n) { return _mm256_sll_epi32(a, _mm_cvtsi32_si128(n)); }
     static T Mul16(T a, T b) { return _mm256_madd_epi16(a, b); }
+    static T MulLow32(T a, T b) { return _mm256_mullo_epi32(a, b); }
     static T CmpLt(T a, T b) { return _mm256_cmpgt_epi32(b, a); }
     static T CmpEq(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
     static T Select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }

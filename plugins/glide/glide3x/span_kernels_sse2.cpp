@@ -43,6 +43,13 @@ struct Sse2 {
     static T Slli(T a) { return _mm_slli_epi32(a, N); }
     static T Sll(T a, int n) { return _mm_sll_epi32(a, _mm_cvtsi32_si128(n)); }
     static T Mul16(T a, T b) { return _mm_madd_epi16(a, b); }
+    static T MulLow32(T a, T b)
+    {
+        // SSE2 multiplies the even lanes and the odd ones apart.
+        const T even = _mm_mul_epu32(a, b);
+        const T odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+    }
     static T CmpLt(T a, T b) { return _mm_cmplt_epi32(a, b); }
     static T CmpEq(T a, T b) { return _mm_cmpeq_epi32(a, b); }
     static T Select(T mask, T a, T b) { return Or(And(mask, a), AndNot(mask, b)); }
