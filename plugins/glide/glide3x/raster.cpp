@@ -145,6 +145,12 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
     float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     float invQ0 = 1.0f / std::max(Q, kMinQ);
     float s0 = S * invQ0, t0 = T * invQ0;
+    // Without mip mapping, and with one filter for both footprints, every
+    // pixel samples level 0 the same way: no footprint is needed. Otherwise
+    // the level at a segment's end point is the next segment's start level.
+    const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
+    bool magnifiedStart = false;
+    int levelStart = levelsMayDiffer ? ChooseLevel(p, gradients, s0, t0, invQ0, magnifiedStart) : 0;
     for (int x = x0; x < x1;) {
         const int n = std::min(kSegment, x1 - x);
         // The end point is the first pixel of the next segment, or this
@@ -156,8 +162,8 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
         const float s1 = S1 * invQ1, t1 = T1 * invQ1;
         // Pixels of the segment in runs of one level (and filter): a run
         // starts at a pixel whose s, t are exact and steps toward the end point.
-        bool magnified = false;
-        int level = ChooseLevel(p, gradients, s0, t0, invQ0, magnified);
+        bool magnified = magnifiedStart;
+        int level = levelStart;
         float runS = s0, runT = t0;
         int runStart = 0;
         auto shadeRun = [&](int runEnd) {
@@ -170,9 +176,8 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
                                                        c);
         };
         bool magnifiedEnd = false;
-        const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
-        if (levelsMayDiffer && (ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) != level ||
-                                magnifiedEnd != magnified)) {
+        const int levelEnd = levelsMayDiffer ? ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) : 0;
+        if (levelsMayDiffer && (levelEnd != level || magnifiedEnd != magnified)) {
             // The footprint crosses a level inside the segment: find where,
             // pixel by pixel, from each pixel's own footprint.
             for (int i = 1; i < n; ++i) {
@@ -194,6 +199,8 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
         x += n;
         S = S1, T = T1, Q = Q1;
         s0 = s1, t0 = t1, invQ0 = invQ1;
+        levelStart = levelEnd;
+        magnifiedStart = magnifiedEnd;
     }
 }
 
