@@ -110,11 +110,11 @@ const Pipeline& Board::CurrentPipeline()
     return pipelines.back();
 }
 
-void Board::Submit(const Triangle& triangle)
+void Board::Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c)
 {
     RasterCommand command;
-    command.kind = RasterCommand::DrawTriangle;
-    command.triangle = triangle;
+    if (!MakeTriangleCommand(a, b, c, command))
+        return;
     command.pipeline = &CurrentPipeline();
     command.clip = state.clip;
     Record(command);
@@ -132,9 +132,7 @@ void Board::DrawTriangle(const unsigned char* a, const unsigned char* b, const u
     if (!open || !a || !b || !c)
         return;
     const int set = CurrentPipeline().texCoordSet;
-    Triangle triangle;
-    if (SetUpTriangle(Fetch(a, set), Fetch(b, set), Fetch(c, set), triangle))
-        Submit(triangle);
+    Submit(Fetch(a, set), Fetch(b, set), Fetch(c, set));
 }
 
 void Board::DrawLine(const unsigned char* a, const unsigned char* b)
@@ -153,11 +151,8 @@ void Board::DrawLine(const unsigned char* a, const unsigned char* b)
     RasterVertex a0 = va, a1 = va, b0 = vb, b1 = vb;
     a0.x -= ox, a0.y -= oy, a1.x += ox, a1.y += oy;
     b0.x -= ox, b0.y -= oy, b1.x += ox, b1.y += oy;
-    Triangle triangle;
-    if (SetUpTriangle(a0, a1, b1, triangle))
-        Submit(triangle);
-    if (SetUpTriangle(a0, b1, b0, triangle))
-        Submit(triangle);
+    Submit(a0, a1, b1);
+    Submit(a0, b1, b0);
 }
 
 void Board::Clear(uint16_t colour, uint16_t depth)

@@ -83,7 +83,7 @@ public:
 private:
     RasterVertex Fetch(const unsigned char* vertex, int coordinateSet) const;
     const Pipeline& CurrentPipeline();
-    void Submit(const Triangle& triangle);
+    void Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
     void Record(const RasterCommand& command);
     // Hands the recorded batch to the raster threads and starts a new one.
     void Dispatch();

@@ -216,18 +216,43 @@ uint16_t PackPixel(int r, int g, int b)
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+namespace {
+
+// Positions snap to 1/16 pixel, as the board's set-up does.
+double Snap(float v) { return std::nearbyint(static_cast<double>(v) * 16.0) / 16.0; }
+
+constexpr float kPositionLimit = 1e6f;
+
+bool UsablePosition(const RasterVertex& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kPositionLimit &&
+           std::fabs(v.y) <= kPositionLimit;
+}
+
+// The first row whose centre lies at or above y.
+int RowAt(double y) { return static_cast<int>(std::ceil(y - 0.5)); }
+
+}  // namespace
+
+bool TriangleRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RowRange& rows)
+{
+    if (!UsablePosition(a) || !UsablePosition(b) || !UsablePosition(c))
+        return false;
+    const double ya = Snap(a.y), yb = Snap(b.y), yc = Snap(c.y);
+    rows.begin = RowAt(std::min({ya, yb, yc}));
+    rows.end = RowAt(std::max({ya, yb, yc}));
+    return true;
+}
+
 bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Triangle& out)
 {
-    // Positions snap to 1/16 pixel, as the board's set-up does.
-    auto snap = [](float v) { return std::nearbyint(static_cast<double>(v) * 16.0) / 16.0; };
     const RasterVertex* v[3] = {&a, &b, &c};
     double px[3], py[3];
     for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(v[i]->x) || !std::isfinite(v[i]->y) || std::fabs(v[i]->x) > 1e6f ||
-            std::fabs(v[i]->y) > 1e6f)
+        if (!UsablePosition(*v[i]))
             return false;
-        px[i] = snap(v[i]->x);
-        py[i] = snap(v[i]->y);
+        px[i] = Snap(v[i]->x);
+        py[i] = Snap(v[i]->y);
     }
     // Sort by y (then x) so that every triangle sees its edges the same way.
     int order[3] = {0, 1, 2};
@@ -249,8 +274,8 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     out.upperEdge = makeEdge(i1, i2);
     out.yMiddle = py[i1];
     out.longOnLeft = cross < 0.0;
-    out.rowBegin = static_cast<int>(std::ceil(py[i0] - 0.5));
-    out.rowEnd = static_cast<int>(std::ceil(py[i2] - 0.5));
+    out.rowBegin = RowAt(py[i0]);
+    out.rowEnd = RowAt(py[i2]);
 
     // Planes of the attributes over the snapped positions.
     out.refX = px[0];

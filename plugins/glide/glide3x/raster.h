@@ -20,6 +20,12 @@
 
 namespace glide3x {
 
+// The rows one piece of work may touch: [begin, end).
+struct RowRange {
+    int begin = 0;
+    int end = 1 << 30;
+};
+
 // The values the rasterizer interpolates at one corner. s and t are
 // premultiplied by q, as the caller hands them over.
 struct RasterVertex {
@@ -61,6 +67,10 @@ struct Triangle {
 // False for a triangle that covers no pixel centre (degenerate, not finite).
 bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Triangle& out);
 
+// The rows SetUpTriangle gives the triangle (rowBegin, rowEnd), without the
+// rest of the set-up; false where it would refuse the positions.
+bool TriangleRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RowRange& rows);
+
 struct Framebuffer {
     int width = 0;
     int height = 0;
@@ -72,12 +82,6 @@ struct Framebuffer {
 
 struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
-};
-
-// The rows one piece of work may touch: [begin, end).
-struct RowRange {
-    int begin = 0;
-    int end = 1 << 30;
 };
 
 void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const ClipRect& clip, Framebuffer& fb,

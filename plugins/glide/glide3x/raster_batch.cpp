@@ -8,15 +8,29 @@ RowRange RasterCommand::Rows() const
 {
     if (kind == ClearBuffers)
         return {clear.rect.y0, clear.rect.y1};
-    return {std::max(triangle.rowBegin, clip.y0), std::min(triangle.rowEnd, clip.y1)};
+    return {std::max(rows.begin, clip.y0), std::min(rows.end, clip.y1)};
+}
+
+bool MakeTriangleCommand(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RasterCommand& out)
+{
+    if (!TriangleRows(a, b, c, out.rows))
+        return false;
+    out.kind = RasterCommand::DrawTriangle;
+    out.corners[0] = a;
+    out.corners[1] = b;
+    out.corners[2] = c;
+    return true;
 }
 
 void Execute(const RasterCommand& command, Framebuffer& fb, RowRange rows)
 {
-    if (command.kind == RasterCommand::ClearBuffers)
+    if (command.kind == RasterCommand::ClearBuffers) {
         ClearRect(command.clear, fb, rows);
-    else
-        RasterizeTriangle(command.triangle, *command.pipeline, command.clip, fb, rows);
+        return;
+    }
+    Triangle triangle;
+    if (SetUpTriangle(command.corners[0], command.corners[1], command.corners[2], triangle))
+        RasterizeTriangle(triangle, *command.pipeline, command.clip, fb, rows);
 }
 
 namespace {

@@ -17,9 +17,13 @@ namespace glide3x {
 // large enough that a band's rows stay in the caches.
 constexpr int kBandRows = 8;
 
+// A triangle is recorded as its corners; each band that it touches sets it
+// up itself (the same way every time), so set-up runs on the raster
+// threads rather than on the caller.
 struct RasterCommand {
     enum Kind { DrawTriangle, ClearBuffers } kind = DrawTriangle;
-    Triangle triangle;
+    RasterVertex corners[3];
+    RowRange rows;  // rows the triangle may cover, before clipping
     const Pipeline* pipeline = nullptr;
     ClipRect clip;
     ClearRequest clear;
@@ -27,6 +31,10 @@ struct RasterCommand {
     // The rows the command may touch.
     RowRange Rows() const;
 };
+
+// A triangle command for the corners, or false when no pixel centre can
+// lie inside (a position not finite or out of range).
+bool MakeTriangleCommand(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RasterCommand& out);
 
 void Execute(const RasterCommand& command, Framebuffer& fb, RowRange rows);
 
