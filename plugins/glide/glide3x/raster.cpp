@@ -9,6 +9,27 @@ namespace glide3x {
 
 namespace {
 
+// std::floor and std::ceil, the same values (signed zeros, infinities and
+// NaN included) without a library call where the processor has no rounding
+// instruction: a value of 2^mantissa bits or more is an integer already.
+inline float Floor(float v)
+{
+    constexpr float kIntegral = 8388608.0f;  // 2^23
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const float i = static_cast<float>(static_cast<int32_t>(v));
+    return i > v ? i - 1.0f : (i == v ? v : i);
+}
+
+inline double Ceil(double v)
+{
+    constexpr double kIntegral = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const double i = static_cast<double>(static_cast<int64_t>(v));
+    return i < v ? i + 1.0 : (i == v ? v : i);
+}
+
 // The dither of single pixels, for DitherPixel.
 uint16_t DitherOne(int r, int g, int b, int x, int y)
 {
@@ -71,12 +92,12 @@ void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, float 
     float s1 = sEnd * scale, t1 = tEnd * scale;
     const float w = static_cast<float>(lv.widthMask + 1), h = static_cast<float>(lv.heightMask + 1);
     if (!p.clampS) {
-        const float shift = std::floor(s0 * (1.0f / w)) * w;
+        const float shift = Floor(s0 * (1.0f / w)) * w;
         s0 -= shift;
         s1 -= shift;
     }
     if (!p.clampT) {
-        const float shift = std::floor(t0 * (1.0f / h)) * h;
+        const float shift = Floor(t0 * (1.0f / h)) * h;
         t0 -= shift;
         t1 -= shift;
     }
@@ -102,7 +123,7 @@ const SampledLevel kWhiteLevel = [] {
 }();
 
 void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, uint16_t* color, uint16_t* depth,
-              int row, int x0, int x1)
+              int width, int row, int x0, int x1)
 {
     const double yc = row + 0.5;
     const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
@@ -128,11 +149,11 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
     c.dq = static_cast<float>(tri.planes[AttrQ].dx);
 
     if (!p.textured) {
-        shade.flat(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row}, c);
+        shade.flat(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
         return;
     }
     if (!p.texture.valid) {
-        shade.point(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row}, c);
+        shade.point(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
         return;
     }
 
@@ -172,7 +193,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
             SetTexelCursor(p, lv, level, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
                            c);
             const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
-            (bilinear ? shade.bilinear : shade.point)(p, lv, SpanTarget{color, depth, x + runStart, runEnd - runStart, row},
+            (bilinear ? shade.bilinear : shade.point)(p, lv, SpanTarget{color, depth, x + runStart, runEnd - runStart, row, width},
                                                        c);
         };
         bool magnifiedEnd = false;
@@ -230,7 +251,7 @@ bool UsablePosition(const RasterVertex& v)
 }
 
 // The first row whose centre lies at or above y.
-int RowAt(double y) { return static_cast<int>(std::ceil(y - 0.5)); }
+int RowAt(double y) { return static_cast<int>(Ceil(y - 0.5)); }
 
 }  // namespace
 
@@ -314,12 +335,12 @@ void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& c
         const double xShort = (yc < tri.yMiddle ? tri.lowerEdge : tri.upperEdge).At(yc);
         const double xl = tri.longOnLeft ? xLong : xShort;
         const double xr = tri.longOnLeft ? xShort : xLong;
-        const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(std::max(xl - 0.5, -1e7))));
-        const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(xr - 0.5, 1e7))));
+        const int x0 = std::max(clip.x0, static_cast<int>(Ceil(std::max(xl - 0.5, -1e7))));
+        const int x1 = std::min(clip.x1, static_cast<int>(Ceil(std::min(xr - 0.5, 1e7))));
         if (x0 >= x1)
             continue;
         const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
-        DrawSpan(tri, p, shade, colorBuffer + offset, depthBuffer + offset, row, x0, x1);
+        DrawSpan(tri, p, shade, colorBuffer + offset, depthBuffer + offset, fb.width, row, x0, x1);
     }
 }
 

@@ -19,13 +19,15 @@ struct SpanCursor {
     float q = 0, dq = 0;
 };
 
-// The pixels [x, x + n) of one row; color and depth point at the row.
+// The pixels [x, x + n) of one row; color and depth point at the row,
+// which is width pixels long and belongs to the calling thread alone.
 struct SpanTarget {
     uint16_t* color;
     uint16_t* depth;
     int x;
     int n;
     int row;
+    int width;
 };
 
 // Shades the run and leaves the cursor at the pixel after it.

@@ -271,8 +271,13 @@ void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targ
         const Vec<V> codes = DepthCodes<V>(V::LoadFloatBits(qs));
         if (count == L) {
             ShadeGroup<V, S, B, Fog>(k, v, codes, target.color + x, target.depth + x, V::Set1(-1));
+        } else if (x + L <= target.width) {
+            // The lanes past the run stay inside the row, which no other
+            // thread touches: they are read and written back unchanged.
+            ShadeGroup<V, S, B, Fog>(k, v, codes, target.color + x, target.depth + x,
+                                     V::CmpLt(laneIndex, V::Set1(count)));
         } else {
-            // The run's last pixels: through a copy, so nothing past the row is read.
+            // The row's last pixels: through a copy, so nothing past the row is touched.
             alignas(32) uint16_t colorCopy[L] = {}, depthCopy[L] = {};
             std::copy(target.color + x, target.color + end, colorCopy);
             std::copy(target.depth + x, target.depth + end, depthCopy);
