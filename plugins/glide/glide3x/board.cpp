@@ -15,8 +15,9 @@ namespace glide3x {
 namespace {
 
 // Commands per batch: the threads start on a batch this long while the
-// caller records the next one.
-constexpr size_t kBatchLimit = 2048;
+// caller records the next one. Long enough that even a batch of small
+// triangles spreads over many bands, so many threads share it.
+constexpr size_t kBatchLimit = 16384;
 constexpr int kMaxHelpers = 256;
 
 float ReadFloat(const unsigned char* vertex, int offset, float fallback)
