@@ -264,10 +264,15 @@ void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targ
     for (int x = target.x; x < end; x += L) {
         const int count = std::min(L, end - x);
         // q steps pixel by pixel in single precision, as it always has.
-        for (int i = 0; i < count; ++i, q += dq)
-            qs[i] = q;
-        for (int i = count; i < L; ++i)
-            qs[i] = 1.0f;
+        if (count == L) {
+            for (int i = 0; i < L; ++i, q += dq)
+                qs[i] = q;
+        } else {
+            for (int i = 0; i < count; ++i, q += dq)
+                qs[i] = q;
+            for (int i = count; i < L; ++i)
+                qs[i] = 1.0f;
+        }
         const Vec<V> codes = DepthCodes<V>(V::LoadFloatBits(qs));
         if (count == L) {
             ShadeGroup<V, S, B, Fog>(k, v, codes, target.color + x, target.depth + x, V::Set1(-1));
