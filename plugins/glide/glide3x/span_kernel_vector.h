@@ -26,14 +26,15 @@ enum class Sampler { Flat, Point, Bilinear };
 template <class V>
 using Vec = typename V::T;
 
-// The run-wide values of a kernel, set once per run.
-template <class V>
+// The run-wide values of a kernel, set once per run; kept as scalars and
+// broadcast where they are used, which costs no more than a load.
 struct RunConstants {
-    Vec<V> threshold5, threshold6;  // per lane, for the lane's dither cell
-    Vec<V> unusedRgb, unusedAlpha;  // 255 where the texel takes no part, else 0
-    Vec<V> key;                     // chroma key, 0xRRGGBB
-    Vec<V> fogR, fogG, fogB;
-    Vec<V> widthMask, heightMask;
+    const int32_t* threshold5;  // per lane, for the lane's dither cell
+    const int32_t* threshold6;
+    int32_t unusedRgb, unusedAlpha;  // 255 where the texel takes no part, else 0
+    int32_t key;                     // chroma key, 0xRRGGBB
+    int32_t fogR, fogG, fogB;
+    int32_t widthMask, heightMask;
     bool dither, depthTest, depthWrite, chroma, clampS, clampT;
     int widthShift;
     const uint32_t* texels;
@@ -65,21 +66,20 @@ struct DitherLanes {
 };
 constexpr DitherLanes kDitherLanes;
 
-template <class V>
-RunConstants<V> MakeConstants(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target)
+inline RunConstants MakeConstants(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target)
 {
-    RunConstants<V> k;
+    RunConstants k;
     const int cells = DitherCell(target.x, target.row);
-    k.threshold5 = V::Load(kDitherLanes.t5[cells]);
-    k.threshold6 = V::Load(kDitherLanes.t6[cells]);
-    k.unusedRgb = V::Set1(p.texelRgb ? 0 : 255);
-    k.unusedAlpha = V::Set1(p.texelAlpha ? 0 : 255);
-    k.key = V::Set1(static_cast<int32_t>(p.chromaRgb));
-    k.fogR = V::Set1(p.fogRgb[0]);
-    k.fogG = V::Set1(p.fogRgb[1]);
-    k.fogB = V::Set1(p.fogRgb[2]);
-    k.widthMask = V::Set1(lv.widthMask);
-    k.heightMask = V::Set1(lv.heightMask);
+    k.threshold5 = kDitherLanes.t5[cells];
+    k.threshold6 = kDitherLanes.t6[cells];
+    k.unusedRgb = p.texelRgb ? 0 : 255;
+    k.unusedAlpha = p.texelAlpha ? 0 : 255;
+    k.key = static_cast<int32_t>(p.chromaRgb);
+    k.fogR = p.fogRgb[0];
+    k.fogG = p.fogRgb[1];
+    k.fogB = p.fogRgb[2];
+    k.widthMask = lv.widthMask;
+    k.heightMask = lv.heightMask;
     k.dither = p.dither;
     k.depthTest = p.depthTest;
     k.depthWrite = p.depthWrite;
@@ -102,11 +102,11 @@ Vec<V> WrapOrClamp(Vec<V> i, Vec<V> mask, bool clamp)
 
 // The texel of every lane: 0xAARRGGBB.
 template <class V, Sampler S>
-Vec<V> Texel(const RunConstants<V>& k, Vec<V> s, Vec<V> t)
+Vec<V> Texel(const RunConstants& k, Vec<V> s, Vec<V> t)
 {
     if constexpr (S == Sampler::Point) {
-        const Vec<V> x = WrapOrClamp<V>(V::template Srai<16>(s), k.widthMask, k.clampS);
-        const Vec<V> y = WrapOrClamp<V>(V::template Srai<16>(t), k.heightMask, k.clampT);
+        const Vec<V> x = WrapOrClamp<V>(V::template Srai<16>(s), V::Set1(k.widthMask), k.clampS);
+        const Vec<V> y = WrapOrClamp<V>(V::template Srai<16>(t), V::Set1(k.heightMask), k.clampT);
         return V::Gather(k.texels, V::Add(V::Sll(y, k.widthShift), x));
     } else {
         const Vec<V> half = V::Set1(0x8000);
@@ -116,10 +116,10 @@ Vec<V> Texel(const RunConstants<V>& k, Vec<V> s, Vec<V> t)
         const Vec<V> one = V::Set1(1), fifteen = V::Set1(15);
         const Vec<V> fx = V::And(V::template Srli<12>(s), fifteen);
         const Vec<V> fy = V::And(V::template Srli<12>(t), fifteen);
-        const Vec<V> x0 = WrapOrClamp<V>(xi, k.widthMask, k.clampS);
-        const Vec<V> x1 = WrapOrClamp<V>(V::Add(xi, one), k.widthMask, k.clampS);
-        const Vec<V> row0 = V::Sll(WrapOrClamp<V>(yi, k.heightMask, k.clampT), k.widthShift);
-        const Vec<V> row1 = V::Sll(WrapOrClamp<V>(V::Add(yi, one), k.heightMask, k.clampT), k.widthShift);
+        const Vec<V> x0 = WrapOrClamp<V>(xi, V::Set1(k.widthMask), k.clampS);
+        const Vec<V> x1 = WrapOrClamp<V>(V::Add(xi, one), V::Set1(k.widthMask), k.clampS);
+        const Vec<V> row0 = V::Sll(WrapOrClamp<V>(yi, V::Set1(k.heightMask), k.clampT), k.widthShift);
+        const Vec<V> row1 = V::Sll(WrapOrClamp<V>(V::Add(yi, one), V::Set1(k.heightMask), k.clampT), k.widthShift);
         return V::Filter(V::Gather(k.texels, V::Add(row0, x0)), V::Gather(k.texels, V::Add(row0, x1)),
                          V::Gather(k.texels, V::Add(row1, x0)), V::Gather(k.texels, V::Add(row1, x1)), fx, fy);
     }
@@ -167,14 +167,14 @@ Vec<V> Div255(Vec<V> v)
 }
 
 template <class V>
-Vec<V> Pack(const RunConstants<V>& k, Vec<V> r, Vec<V> g, Vec<V> b)
+Vec<V> Pack(const RunConstants& k, Vec<V> r, Vec<V> g, Vec<V> b)
 {
     if (!k.dither)
         return V::Or(V::Or(V::template Slli<11>(V::template Srli<3>(r)), V::template Slli<5>(V::template Srli<2>(g))),
                      V::template Srli<3>(b));
-    const Vec<V> r5 = Div255<V>(V::Add(V::Mul16(r, V::Set1(31)), k.threshold5));
-    const Vec<V> g6 = Div255<V>(V::Add(V::Mul16(g, V::Set1(63)), k.threshold6));
-    const Vec<V> b5 = Div255<V>(V::Add(V::Mul16(b, V::Set1(31)), k.threshold5));
+    const Vec<V> r5 = Div255<V>(V::Add(V::Mul16(r, V::Set1(31)), V::Load(k.threshold5)));
+    const Vec<V> g6 = Div255<V>(V::Add(V::Mul16(g, V::Set1(63)), V::Load(k.threshold6)));
+    const Vec<V> b5 = Div255<V>(V::Add(V::Mul16(b, V::Set1(31)), V::Load(k.threshold5)));
     return V::Or(V::Or(V::template Slli<11>(r5), V::template Slli<5>(g6)), b5);
 }
 
@@ -196,7 +196,7 @@ struct Lanes {
 
 // One group of up to kLanes pixels; `live` has the lanes inside the run.
 template <class V, Sampler S, BlendMode B, bool Fog>
-void ShadeGroup(const RunConstants<V>& k, const Lanes<V>& v, Vec<V> d, uint16_t* color, uint16_t* depth, Vec<V> live)
+void ShadeGroup(const RunConstants& k, const Lanes<V>& v, Vec<V> d, uint16_t* color, uint16_t* depth, Vec<V> live)
 {
     const Vec<V> stored = V::Load16(depth);
     if (k.depthTest)
@@ -208,22 +208,22 @@ void ShadeGroup(const RunConstants<V>& k, const Lanes<V>& v, Vec<V> d, uint16_t*
     if constexpr (S != Sampler::Flat) {
         const Vec<V> texel = Texel<V, S>(k, v.s, v.t);
         if (k.chroma) {
-            live = V::AndNot(V::CmpEq(V::And(texel, V::Set1(0xFFFFFF)), k.key), live);
+            live = V::AndNot(V::CmpEq(V::And(texel, V::Set1(0xFFFFFF)), V::Set1(k.key)), live);
             if (V::None(live))
                 return;
         }
-        cr = Modulate<V>(V::Or(Channel<V, 16>(texel), k.unusedRgb), cr);
-        cg = Modulate<V>(V::Or(Channel<V, 8>(texel), k.unusedRgb), cg);
-        cb = Modulate<V>(V::Or(Channel<V, 0>(texel), k.unusedRgb), cb);
-        ca = Modulate<V>(V::Or(V::template Srli<24>(texel), k.unusedAlpha), ca);
+        cr = Modulate<V>(V::Or(Channel<V, 16>(texel), V::Set1(k.unusedRgb)), cr);
+        cg = Modulate<V>(V::Or(Channel<V, 8>(texel), V::Set1(k.unusedRgb)), cg);
+        cb = Modulate<V>(V::Or(Channel<V, 0>(texel), V::Set1(k.unusedRgb)), cb);
+        ca = Modulate<V>(V::Or(V::template Srli<24>(texel), V::Set1(k.unusedAlpha)), ca);
     }
     if (k.depthWrite)
         V::Store16(depth, V::Select(live, d, stored));
     if constexpr (Fog) {
         const Vec<V> amount = V::Gather16(k.fogAmount, V::template Srli<4>(d));
-        cr = Fogged<V>(cr, k.fogR, amount);
-        cg = Fogged<V>(cg, k.fogG, amount);
-        cb = Fogged<V>(cb, k.fogB, amount);
+        cr = Fogged<V>(cr, V::Set1(k.fogR), amount);
+        cg = Fogged<V>(cg, V::Set1(k.fogG), amount);
+        cb = Fogged<V>(cb, V::Set1(k.fogB), amount);
     }
     const Vec<V> old = V::Load16(color);
     if constexpr (B == BlendMode::Alpha) {
@@ -248,7 +248,7 @@ template <class V, Sampler S, BlendMode B, bool Fog>
 void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, SpanCursor& c)
 {
     constexpr int L = V::kLanes;
-    const RunConstants<V> k = MakeConstants<V>(p, lv, target);
+    const RunConstants k = MakeConstants(p, lv, target);
     Lanes<V> v{Stepped<V>(c.s, c.ds), Stepped<V>(c.t, c.dt), Stepped<V>(c.r, c.dr),
                Stepped<V>(c.g, c.dg), Stepped<V>(c.b, c.db), Stepped<V>(c.a, c.da)};
     const auto groupStep = [](int32_t step) {
