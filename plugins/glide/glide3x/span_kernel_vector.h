@@ -102,7 +102,7 @@ Vec<V> WrapOrClamp(Vec<V> i, Vec<V> mask, bool clamp)
 
 // The texel of every lane: 0xAARRGGBB.
 template <class V, Sampler S>
-Vec<V> Texel(const RunConstants& k, Vec<V> s, Vec<V> t)
+__attribute__((always_inline)) inline Vec<V> Texel(const RunConstants& k, Vec<V> s, Vec<V> t)
 {
     if constexpr (S == Sampler::Point) {
         const Vec<V> x = WrapOrClamp<V>(V::template Srai<16>(s), V::Set1(k.widthMask), k.clampS);
@@ -196,7 +196,7 @@ struct Lanes {
 
 // One group of up to kLanes pixels; `live` has the lanes inside the run.
 template <class V, Sampler S, BlendMode B, bool Fog>
-void ShadeGroup(const RunConstants& k, const Lanes<V>& v, Vec<V> d, uint16_t* color, uint16_t* depth, Vec<V> live)
+__attribute__((always_inline)) inline void ShadeGroup(const RunConstants& k, const Lanes<V>& v, Vec<V> d, uint16_t* color, uint16_t* depth, Vec<V> live)
 {
     const Vec<V> stored = V::Load16(depth);
     if (k.depthTest)
