@@ -1,6 +1,6 @@
 // Pinned pictures of the rasterizer: scenes of many overlapping triangles
 // under each state combination the layer supports, drawn with 1 and with 7
-// threads and by each kernel set (scalar, SSE2, AVX2: GLIDE3X_SIMD; a set the
+// threads and by each kernel set (scalar, SSE2, AVX2, AVX-512: GLIDE3X_SIMD; a set the
 // processor lacks falls back to a lesser one), must give exactly the colour
 // and depth buffers they gave when the hashes were taken. Any change of any pixel shows here, so a faster
 // rasterizer can be checked against the one it replaces.
@@ -271,6 +271,6 @@ TEST_P(RasterGolden, EveryStateCombinationKeepsItsPinnedPicture)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KernelSets, RasterGolden, ::testing::Values("scalar", "sse2", "avx2"));
+INSTANTIATE_TEST_SUITE_P(KernelSets, RasterGolden, ::testing::Values("scalar", "sse2", "avx2", "avx512"));
 
 }  // namespace

@@ -39,13 +39,13 @@ struct SpanKernels {
     SpanKernel bilinear;  // bilinear texel
 };
 
-enum class KernelSet : uint8_t { Scalar, Sse2, Avx2 };
+enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
 // The kernels for the pipeline on the instruction set in use.
 SpanKernels ChooseSpanKernels(const Pipeline& p);
 
 // The instruction set the kernels use: the best the processor has, or the
-// one GLIDE3X_SIMD=scalar|sse2|avx2 names (read by SelectKernelSet).
+// one GLIDE3X_SIMD=scalar|sse2|avx2|avx512 names (read by SelectKernelSet).
 KernelSet CurrentKernelSet();
 void SelectKernelSet();
 
@@ -54,6 +54,7 @@ void SelectKernelSet();
 SpanKernels ScalarSpanKernels(const Pipeline& p);
 SpanKernels Sse2SpanKernels(const Pipeline& p);
 SpanKernels Avx2SpanKernels(const Pipeline& p);
+SpanKernels Avx512SpanKernels(const Pipeline& p);
 
 // The thresholds of the 4 x 4 ordered dither, and the 5- and 6-bit
 // thresholds on the 0..255 scale taken from them, so that a channel value

@@ -48,17 +48,18 @@ Vec<V> Stepped(int32_t base, int32_t step)
     return V::Add(V::Set1(base), V::MulLow32(V::LaneIndex(), V::Set1(step)));
 }
 
-// The 5- and 6-bit dither thresholds of eight pixels from a given cell on,
+// The 5- and 6-bit dither thresholds of sixteen pixels from a given cell on,
 // by row (y & 3) and phase (x & 3): the lanes of a group whose first pixel
 // is at that phase.
+constexpr int kMaxLanes = 16;
 struct DitherLanes {
-    alignas(32) int32_t t5[16][8];
-    alignas(32) int32_t t6[16][8];
+    alignas(64) int32_t t5[16][kMaxLanes];
+    alignas(64) int32_t t6[16][kMaxLanes];
     constexpr DitherLanes() : t5{}, t6{}
     {
         for (int row = 0; row < 4; ++row)
             for (int phase = 0; phase < 4; ++phase)
-                for (int i = 0; i < 8; ++i) {
+                for (int i = 0; i < kMaxLanes; ++i) {
                     t5[row * 4 + phase][i] = Threshold5(DitherCell(phase + i, row));
                     t6[row * 4 + phase][i] = Threshold6(DitherCell(phase + i, row));
                 }
@@ -260,7 +261,7 @@ void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targ
     float q = c.q;
     const float dq = c.dq;
     const int end = target.x + target.n;
-    alignas(32) float qs[L];
+    alignas(64) float qs[L];
     for (int x = target.x; x < end; x += L) {
         const int count = std::min(L, end - x);
         // q steps pixel by pixel in single precision, as it always has.
@@ -283,7 +284,7 @@ void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targ
                                      V::CmpLt(laneIndex, V::Set1(count)));
         } else {
             // The row's last pixels: through a copy, so nothing past the row is touched.
-            alignas(32) uint16_t colorCopy[L] = {}, depthCopy[L] = {};
+            alignas(64) uint16_t colorCopy[L] = {}, depthCopy[L] = {};
             std::copy(target.color + x, target.color + end, colorCopy);
             std::copy(target.depth + x, target.depth + end, depthCopy);
             ShadeGroup<V, S, B, Fog>(k, v, codes, colorCopy, depthCopy, V::CmpLt(laneIndex, V::Set1(count)));

@@ -14,6 +14,9 @@ KernelSet BestKernelSet()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq"))
+        return KernelSet::Avx512;
     if (__builtin_cpu_supports("avx2"))
         return KernelSet::Avx2;
     if (__builtin_cpu_supports("sse2"))
@@ -33,6 +36,8 @@ KernelSet RequestedKernelSet(KernelSet best)
         wanted = KernelSet::Scalar;
     else if (std::strcmp(env, "sse2") == 0)
         wanted = KernelSet::Sse2;
+    else if (std::strcmp(env, "avx2") == 0)
+        wanted = KernelSet::Avx2;
     return static_cast<int>(wanted) < static_cast<int>(best) ? wanted : best;
 }
 
@@ -56,6 +61,11 @@ SpanKernels ChooseSpanKernels(const Pipeline& p)
 {
     SpanKernels kernels{};
     switch (CurrentKernelSet()) {
+    case KernelSet::Avx512:
+        kernels = Avx512SpanKernels(p);
+        FillGaps(kernels, Avx2SpanKernels(p));
+        FillGaps(kernels, Sse2SpanKernels(p));
+        break;
     case KernelSet::Avx2:
         kernels = Avx2SpanKernels(p);
         FillGaps(kernels, Sse2SpanKernels(p));
