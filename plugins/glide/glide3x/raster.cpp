@@ -122,7 +122,7 @@ const SampledLevel kWhiteLevel = [] {
     return lv;
 }();
 
-void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, uint16_t* color, uint16_t* depth,
+void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, uint16_t* color, uint16_t* depth,
               int width, int row, int x0, int x1)
 {
     const double yc = row + 0.5;
@@ -149,11 +149,11 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
     c.dq = static_cast<float>(tri.planes[AttrQ].dx);
 
     if (!p.textured) {
-        shade.flat(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
+        shade.For(count).flat(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
         return;
     }
     if (!p.texture.valid) {
-        shade.point(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
+        shade.For(count).point(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
         return;
     }
 
@@ -193,8 +193,10 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const SpanKernels& shade, 
             SetTexelCursor(p, lv, level, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
                            c);
             const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
-            (bilinear ? shade.bilinear : shade.point)(p, lv, SpanTarget{color, depth, x + runStart, runEnd - runStart, row, width},
-                                                       c);
+            const int pixels = runEnd - runStart;
+            const SpanKernels& kernels = shade.For(pixels);
+            (bilinear ? kernels.bilinear : kernels.point)(p, lv, SpanTarget{color, depth, x + runStart, pixels, row, width},
+                                                           c);
         };
         bool magnifiedEnd = false;
         const int levelEnd = levelsMayDiffer ? ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) : 0;
@@ -326,7 +328,7 @@ void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& c
         return;
     const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
     const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
-    const SpanKernels shade = ChooseSpanKernels(p);
+    const KernelChoice shade = ChooseSpanKernels(p);
     uint16_t* colorBuffer = fb.color[fb.back].data();
     uint16_t* depthBuffer = fb.depth.data();
     for (int row = rowBegin; row < rowEnd; ++row) {

@@ -41,8 +41,18 @@ struct SpanKernels {
 
 enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
+// Runs shorter than this go to the scalar kernels: for a few pixels they cost
+// less than a whole vector group does.
+constexpr int kShortRun = 4;
+
+struct KernelChoice {
+    SpanKernels wide;    // the best the instruction set in use has for the state
+    SpanKernels narrow;  // the scalar ones
+    const SpanKernels& For(int pixels) const { return pixels < kShortRun ? narrow : wide; }
+};
+
 // The kernels for the pipeline on the instruction set in use.
-SpanKernels ChooseSpanKernels(const Pipeline& p);
+KernelChoice ChooseSpanKernels(const Pipeline& p);
 
 // The instruction set the kernels use: the best the processor has, or the
 // one GLIDE3X_SIMD=scalar|sse2|avx2|avx512 names (read by SelectKernelSet).

@@ -57,9 +57,10 @@ void SelectKernelSet() { selected.store(RequestedKernelSet(BestKernelSet()), std
 
 KernelSet CurrentKernelSet() { return selected.load(std::memory_order_relaxed); }
 
-SpanKernels ChooseSpanKernels(const Pipeline& p)
+KernelChoice ChooseSpanKernels(const Pipeline& p)
 {
-    SpanKernels kernels{};
+    KernelChoice choice{{}, ScalarSpanKernels(p)};
+    SpanKernels& kernels = choice.wide;
     switch (CurrentKernelSet()) {
     case KernelSet::Avx512:
         kernels = Avx512SpanKernels(p);
@@ -73,8 +74,8 @@ SpanKernels ChooseSpanKernels(const Pipeline& p)
     case KernelSet::Sse2: kernels = Sse2SpanKernels(p); break;
     default: break;
     }
-    FillGaps(kernels, ScalarSpanKernels(p));
-    return kernels;
+    FillGaps(kernels, choice.narrow);
+    return choice;
 }
 
 }  // namespace glide3x
