@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace glide3x {
 
 namespace {
 
 constexpr int kMaxThreads = 256;
+
+// The cores this process may run on: those of its affinity mask where the
+// system tells, else all of the machine's.
+int UsableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
 
 }  // namespace
 
@@ -17,8 +33,7 @@ int DefaultRasterHelpers()
         const int n = std::atoi(env);
         return std::clamp(n, 1, kMaxThreads) - 1;
     }
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, kMaxThreads);
+    return std::clamp(UsableCores() - 1, 1, kMaxThreads);
 }
 
 RasterThreads::~RasterThreads() { Stop(); }

@@ -58,7 +58,8 @@ private:
 };
 
 // Threads beside the caller by default: GLIDE3X_THREADS=N asks for N in all,
-// the caller's included; otherwise one per core but the caller's.
+// the caller's included; otherwise one per usable core but the caller's,
+// and at least one.
 int DefaultRasterHelpers();
 
 }  // namespace glide3x
