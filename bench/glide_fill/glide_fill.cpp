@@ -8,13 +8,14 @@
 //   triangles each, like the game's balls and discs), layer over layer.
 //   Mtriangles/s.
 //
-//   glide_fill [--seconds S] [--threads 1,2,4,...]
+//   glide_fill [--seconds S] [--threads 1,2,4,...] [--cases bilinear,point-sampled,small-quads]
 //
 // Threads count all that draw, the caller's included; the default runs 1, 2,
 // 4, ... up to this process's CPUs. Every result line reads
 // "CASE THREADS threads VALUE UNIT" (bench/fill_compare.sh reads them).
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,11 +157,19 @@ std::vector<int> DefaultThreadCounts()
     return counts;
 }
 
+std::vector<std::string> SplitList(const char* text)
+{
+    std::vector<std::string> items;
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');)
+        items.push_back(item);
+    return items;
+}
+
 bool ParseThreadCounts(const char* text, std::vector<int>& counts)
 {
     counts.clear();
-    std::stringstream list(text);
-    for (std::string item; std::getline(list, item, ',');) {
+    for (const std::string& item : SplitList(text)) {
         const int n = std::atoi(item.c_str());
         if (n < 1 || n > 64)
             return false;
@@ -169,17 +178,25 @@ bool ParseThreadCounts(const char* text, std::vector<int>& counts)
     return !counts.empty();
 }
 
-bool ParseOptions(int argc, char** argv, double& seconds, std::vector<int>& threads)
+struct Options {
+    double seconds = 2.0;
+    std::vector<int> threads = DefaultThreadCounts();
+    std::vector<std::string> cases;  // empty: every case
+};
+
+bool ParseOptions(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--seconds") && hasValue) {
-            seconds = std::atof(argv[++i]);
-            if (!(seconds > 0))
+            o.seconds = std::atof(argv[++i]);
+            if (!(o.seconds > 0))
                 return false;
         } else if (!std::strcmp(argv[i], "--threads") && hasValue) {
-            if (!ParseThreadCounts(argv[++i], threads))
+            if (!ParseThreadCounts(argv[++i], o.threads))
                 return false;
+        } else if (!std::strcmp(argv[i], "--cases") && hasValue) {
+            o.cases = SplitList(argv[++i]);
         } else {
             return false;
         }
@@ -191,10 +208,10 @@ bool ParseOptions(int argc, char** argv, double& seconds, std::vector<int>& thre
 
 int main(int argc, char** argv)
 {
-    double seconds = 2.0;
-    std::vector<int> threads = DefaultThreadCounts();
-    if (!ParseOptions(argc, argv, seconds, threads)) {
-        std::fprintf(stderr, "usage: glide_fill [--seconds S] [--threads 1,2,4,...]  (threads: 1 to 64)\n");
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        std::fprintf(stderr, "usage: glide_fill [--seconds S] [--threads 1,2,4,...] [--cases NAME,...]  (threads: 1 "
+                             "to 64; cases: bilinear, point-sampled, small-quads)\n");
         return 2;
     }
     std::vector<uint16_t> texels = MakeTexture(256, 9);
@@ -207,12 +224,19 @@ int main(int argc, char** argv)
     } cases[] = {{"bilinear", GR_TEXTUREFILTER_BILINEAR, LargeQuadFrame, "Mpixels/s"},
                  {"point-sampled", GR_TEXTUREFILTER_POINT_SAMPLED, LargeQuadFrame, "Mpixels/s"},
                  {"small-quads", GR_TEXTUREFILTER_BILINEAR, SmallQuadFrame, "Mtriangles/s"}};
+    for (const std::string& name : o.cases)
+        if (std::none_of(std::begin(cases), std::end(cases), [&](const auto& c) { return name == c.name; })) {
+            std::fprintf(stderr, "glide_fill: no case '%s' (bilinear, point-sampled, small-quads)\n", name.c_str());
+            return 2;
+        }
     std::printf("glide_fill: software Glide layer, %dx%d, %d CPUs\n", kWidth, kHeight, CpuCount());
     for (const auto& c : cases) {
+        if (!o.cases.empty() && std::find(o.cases.begin(), o.cases.end(), c.name) == o.cases.end())
+            continue;
         grTexFilterMode(GR_TMU0, c.filter, c.filter);
-        for (const int n : threads) {
+        for (const int n : o.threads) {
             grRasterThreads(n - 1);
-            std::printf("%-14s %3d threads %9.2f %s\n", c.name, n, Measure(seconds, c.frame), c.unit);
+            std::printf("%-14s %3d threads %9.2f %s\n", c.name, n, Measure(o.seconds, c.frame), c.unit);
             std::fflush(stdout);
         }
     }
