@@ -47,10 +47,13 @@ constexpr long kMostResidentKiB = 1024L * 1024;
 std::string NamedFile(const std::string& name)
 {
     static const std::pair<const char*, const char*> files[] = {
-        {"TruncatedTexture", "textures\\floor.mip"}, {"MissingTexture", "textures\\wall.mip"},
-        {"CorruptFontMagic", "textures\\font.mip"}, {"EffectMissing", "sfx\\taghit.wav"},
-        {"EffectWithAbsurdRate", "sfx\\explode.wav"}, {"MusicMissing", "Music\\Music4.xm"},
-        {"EmptyDataFolder", "textures\\font.mip: missing, unreadable or not a usable .mip file (and 37 more)"},
+        {"TruncatedTexture", "textures/floor.mip: it is not a usable .mip file"},
+        {"MissingTexture", "textures/wall.mip: No such file or directory"},
+        {"CorruptFontMagic", "textures/font.mip: it is not a usable .mip file"},
+        {"EffectMissing", "sfx/taghit.wav: No such file or directory"},
+        {"EffectWithAbsurdRate", "sfx/explode.wav: its rate of 1 Hz is outside"},
+        {"MusicMissing", "Music/Music4.xm: No such file or directory"},
+        {"EmptyDataFolder", "textures/font.mip: No such file or directory (and 37 more)"},
     };
     for (const auto& [test, file] : files)
         if (name == test)
