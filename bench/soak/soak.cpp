@@ -88,7 +88,7 @@ public:
         if (input.mode() != InGame)
             ++coverage.menuFrames;
         loading = world.state() == LoadLevel;
-        if (loading)
+        if (loading && world.levelCount() > 0)
             world.SetLevelIndex(static_cast<int>(nextLevel % world.levelCount()));
     }
 
