@@ -15,11 +15,26 @@ bool MainWindowIsWindowed(bool windowed, bool opengl)
     return windowed && opengl;
 }
 
+namespace {
+
+bool HeadlessVideoDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
 SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
 {
     windowed = MainWindowIsWindowed(windowed, opengl);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opengl)
+    // The Glide layer shows its frames through SDL's renderer, which on a
+    // real display draws with OpenGL: a window made for OpenGL from the start
+    // spares the renderer re-creating it (a fifth of a second in full
+    // screen). Headless drivers present in software.
+    const bool glideOnOpenGL = !opengl && !HeadlessVideoDriver();
+    if (opengl || glideOnOpenGL)
         flags |= SDL_WINDOW_OPENGL;
     if (!windowed)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -40,7 +55,11 @@ SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
             height = desktop.h;
         }
     }
-    return SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
+    SDL_Window* window = SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
+    // Without OpenGL the Glide layer still presents, in software.
+    if (!window && glideOnOpenGL)
+        window = SDL_CreateWindow("Vorna", 0, 0, width, height, flags & ~SDL_WINDOW_OPENGL);
+    return window;
 }
 
 void SetWindowIconFromFile(SDL_Window* window, const char* path)

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "glide.h"
 
@@ -66,8 +67,8 @@ public:
     TextureUnit();
 
     // Copies the levels of `info` into memory at `address`, as far as they
-    // fit; the raw 16-bit words and the decoded texels both. An odd address
-    // or an unusable description changes nothing.
+    // fit, decoded for the sampler. An odd address or an unusable
+    // description changes nothing.
     void Download(uint32_t address, const GrTexInfo& info);
     // Start state: no texture, default filtering and combine (memory kept).
     void Reset()
@@ -83,8 +84,12 @@ public:
     TextureUnitState state;
 
 private:
-    std::vector<uint16_t> words;    // the memory, as stored
-    std::vector<uint32_t> decoded;  // the same words as 0xAARRGGBB
+    struct FreeMemory {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    // The memory as 0xAARRGGBB texels, zero at start. Taken zero-filled from
+    // the system, so pages nothing has written cost neither time nor room.
+    std::unique_ptr<uint32_t, FreeMemory> decoded;
     TextureSource current;
 };
 
