@@ -44,7 +44,7 @@ report() {
     return 0
   fi
   echo " FAILED (exit $status)"
-  grep -E '^==[0-9]+==ERROR|^SUMMARY|runtime error|broken promise|Test unit written' "$log" | head -n 8 |
+  grep -E '^==[0-9]+== ?ERROR|^SUMMARY|runtime error|broken promise|Test unit written' "$log" | head -n 8 |
     sed 's/^/    /'
   return 1
 }

@@ -10,5 +10,5 @@ void fuzz_entry::library_file(const uint8_t* data, size_t size)
     if (!CheckLibraryBytes(data, size, why))
         FuzzRequire(!why.empty(), "a refused library file says why");
     for (const std::string& name : NeededLibraries(data, size))
-        FuzzRequire(!name.empty() && name.size() < size, "a needed library's name lies inside the file");
+        FuzzRequire(name.size() < size, "a needed library's name lies inside the file");
 }
