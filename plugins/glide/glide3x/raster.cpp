@@ -84,20 +84,20 @@ int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, floa
     return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
 }
 
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, float sStart, float tStart, float sEnd,
-                    float tEnd, float invSteps, SpanCursor& c)
+void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
+                    float invSteps, SpanCursor& c)
 {
-    const float scale = p.texture.texelsPerUnit / static_cast<float>(1 << level);
+    const float scale = lv.texelsPerUnit;
     float s0 = sStart * scale, t0 = tStart * scale;
     float s1 = sEnd * scale, t1 = tEnd * scale;
-    const float w = static_cast<float>(lv.widthMask + 1), h = static_cast<float>(lv.heightMask + 1);
+    const float w = lv.width, h = lv.height;
     if (!p.clampS) {
-        const float shift = Floor(s0 * (1.0f / w)) * w;
+        const float shift = Floor(s0 * lv.inverseWidth) * w;
         s0 -= shift;
         s1 -= shift;
     }
     if (!p.clampT) {
-        const float shift = Floor(t0 * (1.0f / h)) * h;
+        const float shift = Floor(t0 * lv.inverseHeight) * h;
         t0 -= shift;
         t1 -= shift;
     }
@@ -190,7 +190,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
         auto shadeRun = [&](int runEnd) {
             const SampledLevel& lv = p.texture.levels[level];
             const int runSteps = steps - runStart;
-            SetTexelCursor(p, lv, level, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
+            SetTexelCursor(p, lv, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
                            c);
             const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
             const int pixels = runEnd - runStart;
