@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "app/bitmap_file.h"
 #include "plugins/common/data_path.h"
 
@@ -11,11 +15,26 @@ bool MainWindowIsWindowed(bool windowed, bool opengl)
     return windowed && opengl;
 }
 
+namespace {
+
+bool HeadlessVideoDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
 SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
 {
     windowed = MainWindowIsWindowed(windowed, opengl);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opengl)
+    // The Glide layer shows its frames through SDL's renderer, which on a
+    // real display draws with OpenGL: a window made for OpenGL from the start
+    // spares the renderer re-creating it (a fifth of a second in full
+    // screen). Headless drivers present in software.
+    const bool glideOnOpenGL = !opengl && !HeadlessVideoDriver();
+    if (opengl || glideOnOpenGL)
         flags |= SDL_WINDOW_OPENGL;
     if (!windowed)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -36,7 +55,11 @@ SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
             height = desktop.h;
         }
     }
-    return SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
+    SDL_Window* window = SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
+    // Without OpenGL the Glide layer still presents, in software.
+    if (!window && glideOnOpenGL)
+        window = SDL_CreateWindow("Vorna", 0, 0, width, height, flags & ~SDL_WINDOW_OPENGL);
+    return window;
 }
 
 void SetWindowIconFromFile(SDL_Window* window, const char* path)
@@ -44,9 +67,15 @@ void SetWindowIconFromFile(SDL_Window* window, const char* path)
     if (!window)
         return;
     const std::string file = NativeDataPath(path);
-    SDL_Surface* icon = IsPlausibleBitmapFile(file.c_str()) ? SDL_LoadBMP(file.c_str()) : nullptr;
-    if (!icon)
+    std::string why;
+    SDL_Surface* icon = LoadBitmapFile(file, why);
+    if (!icon) {
+        // Without the file the game goes on quietly; a damaged one is named.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            std::fprintf(stderr, "vorna: no icon: cannot load %s: %s\n", file.c_str(), why.c_str());
         return;
+    }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }

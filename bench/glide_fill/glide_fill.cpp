@@ -1,12 +1,27 @@
-// Fill rate of the Glide-3 layer for large textured triangles: bilinear or
-// point-sampled, depth-tested with writes, Gouraud-shaded, perspective
-// correct. Each screen-filling quad lies a little nearer than the one
-// before, so every pixel passes the depth test and is written.
+// Fill rate of the Glide-3 layer, rendering into memory at 1024 x 768:
 //
-//   glide_fill [seconds per measurement]
+// - bilinear, point-sampled: large screen-filling quads, depth-tested with
+//   writes, Gouraud-shaded, perspective correct; each quad lies a little
+//   nearer than the one before, so every pixel passes the depth test and is
+//   written. Mpixels/s.
+// - small-quads: the whole screen in 4 x 4-pixel bilinear quads (two
+//   triangles each, like the game's balls and discs), layer over layer.
+//   Mtriangles/s.
+//
+//   glide_fill [--seconds S] [--threads 1,2,4,...] [--cases bilinear,point-sampled,small-quads]
+//
+// Threads count all that draw, the caller's included; the default runs 1, 2,
+// 4, ... up to this process's CPUs. Every result line reads
+// "CASE THREADS threads VALUE UNIT" (bench/fill_compare.sh reads them).
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "glide.h"
@@ -19,6 +34,10 @@ struct Vertex {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+constexpr int kLargeQuadsPerFrame = 16;
+constexpr int kSmallSide = 4;
+constexpr int kSmallLayersPerFrame = 2;
+constexpr int kTrianglesPerQuad = 2;
 
 std::vector<uint16_t> MakeTexture(int side, int levels)
 {
@@ -63,16 +82,15 @@ void SetUp(std::vector<uint16_t>& texels)
     grTexSource(GR_TMU0, 0, GR_MIPMAPLEVELMASK_BOTH, &info);
 }
 
-// One quad over the whole screen at depth about `depth`, slanted so that
-// perspective correction does real work.
-void DrawQuad(float depth)
+// One quad from (x0, y0) to (x1, y1), depth qNear at the top and qFar at
+// the bottom, the texture repeating every 512 pixels (premultiplied by q).
+void DrawQuad(float x0, float y0, float x1, float y1, float qNear, float qFar)
 {
-    const float qNear = 1.0f / depth, qFar = 1.0f / (depth * 1.5f);
     Vertex v[4] = {
-        {0, 0, qNear, 255, 200, 160, 255, 0, 0},
-        {kWidth, 0, qNear, 160, 255, 200, 255, 512, 0},
-        {kWidth, kHeight, qFar, 200, 160, 255, 255, 512, 384},
-        {0, kHeight, qFar, 255, 255, 255, 255, 0, 384},
+        {x0, y0, qNear, 255, 200, 160, 255, x0 / 2, y0 / 2},
+        {x1, y0, qNear, 160, 255, 200, 255, x1 / 2, y0 / 2},
+        {x1, y1, qFar, 200, 160, 255, 255, x1 / 2, y1 / 2},
+        {x0, y1, qFar, 255, 255, 255, 255, x0 / 2, y1 / 2},
     };
     for (Vertex& p : v) {
         p.s *= p.q;
@@ -81,41 +99,146 @@ void DrawQuad(float depth)
     grDrawVertexArrayContiguous(GR_POLYGON, 4, v, sizeof(Vertex));
 }
 
-double Measure(double seconds)
+// One frame of large quads, slanted so that perspective correction does
+// real work; returns the pixels drawn.
+double LargeQuadFrame()
+{
+    float depth = 10000.0f;
+    for (int i = 0; i < kLargeQuadsPerFrame; ++i, depth *= 0.8f)
+        DrawQuad(0, 0, kWidth, kHeight, 1.0f / depth, 1.0f / (depth * 1.5f));
+    return static_cast<double>(kLargeQuadsPerFrame) * kWidth * kHeight;
+}
+
+// One frame of 4 x 4 quads over the whole screen, layer over layer; returns
+// the triangles drawn.
+double SmallQuadFrame()
+{
+    float depth = 10000.0f;
+    for (int layer = 0; layer < kSmallLayersPerFrame; ++layer, depth *= 0.8f) {
+        const float q = 1.0f / depth;
+        for (int y = 0; y < kHeight; y += kSmallSide)
+            for (int x = 0; x < kWidth; x += kSmallSide)
+                DrawQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSmallSide),
+                         static_cast<float>(y + kSmallSide), q, q);
+    }
+    return static_cast<double>(kSmallLayersPerFrame) * (kWidth / kSmallSide) * (kHeight / kSmallSide) *
+           kTrianglesPerQuad;
+}
+
+// Millions of what `frame` returns per second.
+double Measure(double seconds, double (*frame)())
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    long quads = 0;
+    double count = 0;
     double elapsed = 0;
     do {
         grBufferClear(0, 0, 0xFFFF);
-        float depth = 10000.0f;
-        for (int i = 0; i < 16; ++i, depth *= 0.8f, ++quads)
-            DrawQuad(depth);
+        count += frame();
         grFinish();
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     } while (elapsed < seconds);
-    return static_cast<double>(quads) * kWidth * kHeight / elapsed / 1e6;
+    return count / elapsed / 1e6;
+}
+
+int CpuCount()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+std::vector<int> DefaultThreadCounts()
+{
+    const int cpus = CpuCount();
+    std::vector<int> counts;
+    for (int n = 1; n < cpus; n *= 2)
+        counts.push_back(n);
+    counts.push_back(cpus);
+    return counts;
+}
+
+std::vector<std::string> SplitList(const char* text)
+{
+    std::vector<std::string> items;
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');)
+        items.push_back(item);
+    return items;
+}
+
+bool ParseThreadCounts(const char* text, std::vector<int>& counts)
+{
+    counts.clear();
+    for (const std::string& item : SplitList(text)) {
+        const int n = std::atoi(item.c_str());
+        if (n < 1 || n > 64)
+            return false;
+        counts.push_back(n);
+    }
+    return !counts.empty();
+}
+
+struct Options {
+    double seconds = 2.0;
+    std::vector<int> threads = DefaultThreadCounts();
+    std::vector<std::string> cases;  // empty: every case
+};
+
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--seconds") && hasValue) {
+            o.seconds = std::atof(argv[++i]);
+            if (!(o.seconds > 0))
+                return false;
+        } else if (!std::strcmp(argv[i], "--threads") && hasValue) {
+            if (!ParseThreadCounts(argv[++i], o.threads))
+                return false;
+        } else if (!std::strcmp(argv[i], "--cases") && hasValue) {
+            o.cases = SplitList(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        std::fprintf(stderr, "usage: glide_fill [--seconds S] [--threads 1,2,4,...] [--cases NAME,...]  (threads: 1 "
+                             "to 64; cases: bilinear, point-sampled, small-quads)\n");
+        return 2;
+    }
     std::vector<uint16_t> texels = MakeTexture(256, 9);
     SetUp(texels);
     const struct {
         const char* name;
         GrTextureFilterMode_t filter;
-    } filters[] = {{"bilinear", GR_TEXTUREFILTER_BILINEAR}, {"point-sampled", GR_TEXTUREFILTER_POINT_SAMPLED}};
-    const int threaded = 3;
-    for (const auto& f : filters) {
-        grTexFilterMode(GR_TMU0, f.filter, f.filter);
-        grRasterThreads(0);
-        std::printf("%-14s 1 thread : %7.1f Mpixels/s\n", f.name, Measure(seconds));
-        grRasterThreads(threaded);
-        std::printf("%-14s %d threads: %7.1f Mpixels/s\n", f.name, threaded + 1, Measure(seconds));
+        double (*frame)();
+        const char* unit;
+    } cases[] = {{"bilinear", GR_TEXTUREFILTER_BILINEAR, LargeQuadFrame, "Mpixels/s"},
+                 {"point-sampled", GR_TEXTUREFILTER_POINT_SAMPLED, LargeQuadFrame, "Mpixels/s"},
+                 {"small-quads", GR_TEXTUREFILTER_BILINEAR, SmallQuadFrame, "Mtriangles/s"}};
+    for (const std::string& name : o.cases)
+        if (std::none_of(std::begin(cases), std::end(cases), [&](const auto& c) { return name == c.name; })) {
+            std::fprintf(stderr, "glide_fill: no case '%s' (bilinear, point-sampled, small-quads)\n", name.c_str());
+            return 2;
+        }
+    std::printf("glide_fill: software Glide layer, %dx%d, %d CPUs\n", kWidth, kHeight, CpuCount());
+    for (const auto& c : cases) {
+        if (!o.cases.empty() && std::find(o.cases.begin(), o.cases.end(), c.name) == o.cases.end())
+            continue;
+        grTexFilterMode(GR_TMU0, c.filter, c.filter);
+        for (const int n : o.threads) {
+            grRasterThreads(n - 1);
+            std::printf("%-14s %3d threads %9.2f %s\n", c.name, n, Measure(o.seconds, c.frame), c.unit);
+            std::fflush(stdout);
+        }
     }
     grSstWinClose(1);
     grGlideShutdown();

@@ -1,12 +1,24 @@
-// Frames per second and Mpixels per second of the OpenGL plug-in drawing a
-// typical frame at 1024 x 768: a sky box behind everything, the ground, the
-// board's textured triangles in front, a translucent water layer and a
-// screen-space text panel, each pixel drawn about four times.
+// Fill rate of the OpenGL plug-in at 1024 x 768, three cases:
+//
+// - frame: a typical frame (a sky box behind everything, the ground, the
+//   board's textured triangles in front, a translucent water layer and a
+//   screen-space text panel, each pixel drawn about four times); frames/s
+//   and Mpixels/s.
+// - bilinear: the quads of bench/glide_fill, 16 screen-filling slanted
+//   perspective quads a frame, each nearer than the one before, with a
+//   mipmapped bilinear texture; Mpixels/s.
+// - small-quads: the whole screen in 4 x 4-pixel quads, two layers a frame,
+//   as bench/glide_fill draws them; Mtriangles/s.
 //
 //   opengl_fill [frames]      (SDL_VIDEODRIVER=offscreen or an X display)
+//
+// On Mesa's llvmpipe, LP_NUM_THREADS sets the rasterizer's threads. The
+// bilinear and small-quads lines read "CASE THREADS threads VALUE UNIT", as
+// bench/glide_fill's do (bench/fill_compare.sh reads both).
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +33,10 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+constexpr int kLargeQuadsPerFrame = 16;
+constexpr int kSmallSide = 4;
+constexpr int kSmallLayersPerFrame = 2;
+constexpr int kTrianglesPerQuad = 2;
 
 // A 256 x 256 texture of coloured checks (never black), with a 256 x 128
 // sky side and a font.
@@ -99,6 +115,81 @@ double DrawFrame()
     return pixels;
 }
 
+// The quads of bench/glide_fill: from (x0, y0) to (x1, y1), q qNear at the
+// top and qFar at the bottom, the texture repeating every 512 pixels.
+void DrawQuad(float x0, float y0, float x1, float y1, float qNear, float qFar)
+{
+    GfxVertex v[4] = {{x0, y0, qNear, 255, 200, 160, 255, x0 / 2, y0 / 2},
+                      {x1, y0, qNear, 160, 255, 200, 255, x1 / 2, y0 / 2},
+                      {x1, y1, qFar, 200, 160, 255, 255, x1 / 2, y1 / 2},
+                      {x0, y1, qFar, 255, 255, 255, 255, x0 / 2, y1 / 2}};
+    for (GfxVertex& p : v) {
+        p.u *= p.q;
+        p.v *= p.q;
+    }
+    gfx.GFXDrawPolygon(v, 4);
+}
+
+double LargeQuadFrame()
+{
+    gfx.GFXClearBuffer();
+    gfx.GFXUseTexStyle(9);
+    float depth = 10000.0f;
+    for (int i = 0; i < kLargeQuadsPerFrame; ++i, depth *= 0.8f)
+        DrawQuad(0, 0, kWidth, kHeight, 1.0f / depth, 1.0f / (depth * 1.5f));
+    gfx.GFXSwapBuffer();
+    glFinish();
+    return static_cast<double>(kLargeQuadsPerFrame) * kWidth * kHeight;
+}
+
+double SmallQuadFrame()
+{
+    gfx.GFXClearBuffer();
+    gfx.GFXUseTexStyle(9);
+    float depth = 10000.0f;
+    for (int layer = 0; layer < kSmallLayersPerFrame; ++layer, depth *= 0.8f) {
+        const float q = 1.0f / depth;
+        for (int y = 0; y < kHeight; y += kSmallSide)
+            for (int x = 0; x < kWidth; x += kSmallSide)
+                DrawQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSmallSide),
+                         static_cast<float>(y + kSmallSide), q, q);
+    }
+    gfx.GFXSwapBuffer();
+    glFinish();
+    return static_cast<double>(kSmallLayersPerFrame) * (kWidth / kSmallSide) * (kHeight / kSmallSide) *
+           kTrianglesPerQuad;
+}
+
+// Millions of what `frame` returns per second over `frames` frames, after
+// one to warm up.
+double Measure(int frames, double (*frame)())
+{
+    frame();
+    double count = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        count += frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return count / seconds / 1e6;
+}
+
+// The rasterizer's threads as LP_NUM_THREADS sets them; 0 when it is not set
+// (llvmpipe then takes one a CPU).
+int RasterThreads()
+{
+    const char* text = std::getenv("LP_NUM_THREADS");
+    return text ? std::atoi(text) : 0;
+}
+
+void PrintCases(int frames)
+{
+    const int threads = RasterThreads();
+    const std::string count = threads ? std::to_string(threads) : "all";
+    std::printf("%-14s %3s threads %9.2f Mpixels/s\n", "bilinear", count.c_str(), Measure(frames, LargeQuadFrame));
+    std::printf("%-14s %3s threads %9.2f Mtriangles/s\n", "small-quads", count.c_str(),
+                Measure(std::max(1, frames / 8), SmallQuadFrame));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +241,7 @@ int main(int argc, char** argv)
     std::printf("  %.1f frames per second\n", frames / seconds);
     std::printf("  %.1f Mpixels per second (%.2f Mpixels drawn per frame)\n", pixels / seconds / 1e6,
                 pixels / frames / 1e6);
+    PrintCases(frames);
     gfx.GFXShutdown();
     UnloadRendererPlugin();
     SDL_DestroyWindow(window);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "plugins/glide/glide3x/glide.h"
 
@@ -88,6 +89,34 @@ TEST_F(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
     EXPECT_GE(middle.b, 240);
     EXPECT_GE(corner.r, 240) << "the bottom-left corner of the frame is at the bottom left";
     EXPECT_GE(top.b, 240);
+}
+
+// Every pixel of a shaded, dithered frame reaches the window as its RGB 565
+// value widened to 8 bits a channel (top bits repeated), row for row upright.
+TEST_F(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
+{
+    grBufferClear(0, 0, 0xFFFF);
+    Vertex shaded[4] = {{0, 0, 1, 255, 0, 30, 255, 0, 0},
+                        {640, 0, 1, 0, 255, 90, 255, 0, 0},
+                        {640, 480, 1, 40, 100, 255, 255, 0, 0},
+                        {0, 480, 1, 255, 255, 255, 255, 0, 0}};
+    grDrawVertexArrayContiguous(GR_POLYGON, 4, shaded, sizeof(Vertex));
+    grBufferSwap(0);
+    std::vector<uint16_t> front(640 * 480);
+    ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
+    const auto widen = [](unsigned v, int bits) { return static_cast<int>(v << (8 - bits) | v >> (2 * bits - 8)); };
+    int wrong = 0;
+    for (int y = 0; y < 480 && wrong < 5; ++y)
+        for (int x = 0; x < 640 && wrong < 5; ++x) {
+            const uint16_t p = front[static_cast<size_t>(479 - y) * 640 + x];  // bottom row first
+            const SDL_Color c = WindowPixel(80 + x, y);
+            const int r = widen(p >> 11, 5), g = widen((p >> 5) & 0x3F, 6), b = widen(p & 0x1F, 5);
+            if (c.r != r || c.g != g || c.b != b) {
+                ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << int(c.r) << "," << int(c.g) << ","
+                              << int(c.b) << ", the buffer's 0x" << std::hex << p;
+                ++wrong;
+            }
+        }
 }
 
 TEST_F(Present, WithoutPassThroughTheWindowKeepsItsPicture)

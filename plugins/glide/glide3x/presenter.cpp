@@ -2,21 +2,40 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "pixel_expand.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace glide3x {
 
 namespace {
 
-// RGB 565 to 0x00RRGGBB, each channel's top bits repeated into its low ones.
-void ExpandRow(const uint16_t* from, uint32_t* to, int count)
+// Rows converted at a time by one thread: big enough to keep the threads
+// from meeting on one cache line, small enough to share out evenly.
+constexpr int kStripRows = 32;
+// Threads beside the caller that convert: the copy is bound by memory, and
+// a few fill what one core's bandwidth cannot.
+constexpr unsigned kMostHelpers = 3;
+
+// The CPUs this process may run on.
+unsigned CpuCount()
 {
-    for (int x = 0; x < count; ++x) {
-        const uint32_t p = from[x];
-        const uint32_t r = (p >> 11) & 0x1F;
-        const uint32_t g = (p >> 5) & 0x3F;
-        const uint32_t b = p & 0x1F;
-        to[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-    }
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+int HelperCount()
+{
+    const unsigned cores = CpuCount();
+    return static_cast<int>(cores > 1 ? std::min(cores - 1, kMostHelpers) : 0);
 }
 
 }  // namespace
@@ -48,7 +67,10 @@ Presenter* Presenter::Create(SDL_Window* window, int width, int height)
     return new Presenter(renderer, texture, width, height);
 }
 
-Presenter::Presenter(SDL_Renderer* r, SDL_Texture* t, int w, int h) : renderer(r), texture(t), width(w), height(h) {}
+Presenter::Presenter(SDL_Renderer* r, SDL_Texture* t, int w, int h)
+    : renderer(r), texture(t), width(w), height(h), workers(std::make_unique<StripWorkers>(HelperCount()))
+{
+}
 
 Presenter::~Presenter()
 {
@@ -62,11 +84,14 @@ void Presenter::Present(const uint16_t* pixels, bool bottomUp)
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0)
         return;
-    for (int y = 0; y < height; ++y) {
-        const int sourceRow = bottomUp ? height - 1 - y : y;
-        ExpandRow(pixels + static_cast<size_t>(sourceRow) * static_cast<size_t>(width),
-                  reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch), width);
-    }
+    workers->Run(height, kStripRows, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const int sourceRow = bottomUp ? height - 1 - y : y;
+            ExpandRgb565Row(pixels + static_cast<size_t>(sourceRow) * static_cast<size_t>(width),
+                            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch),
+                            width);
+        }
+    });
     SDL_UnlockTexture(texture);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

@@ -1,9 +1,13 @@
 // Shows the board's front buffer in the game's SDL window: a streaming
-// 32-bit texture filled from the RGB 565 buffer, drawn at the largest size that keeps the aspect ratio,
-// with black bars around it.
+// XRGB 8888 texture filled from the RGB 565 buffer by a few threads, strip
+// by strip, then scaled by SDL's renderer to the largest size that keeps
+// the aspect ratio, with black bars around it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "strip_workers.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,6 +34,7 @@ private:
     SDL_Texture* texture;
     int width;
     int height;
+    std::unique_ptr<StripWorkers> workers;
 };
 
 }  // namespace glide3x
