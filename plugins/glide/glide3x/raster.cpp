@@ -42,7 +42,9 @@ uint16_t DitherOne(int r, int g, int b, int x, int y)
 constexpr int kSegment = 16;  // pixels between perspective divisions
 constexpr double kFixed = 65536.0;
 
-inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
+// The same value as v < 0 ? 0 : (v > 255 ? 255 : v), NaN and -0 included,
+// in two instructions.
+inline double Clamp255(double v) { return std::min(std::max(v, 0.0), 255.0); }
 
 // Colour or alpha at a pixel centre, through the pipeline's source.
 double SourceValue(const ChannelSource& src, int channel, const Triangle& tri, int attribute, double x, double y)
@@ -241,8 +243,19 @@ uint16_t PackPixel(int r, int g, int b)
 
 namespace {
 
+// std::nearbyint in the default rounding mode (to nearest, ties to even)
+// without a library call: adding 2^52 leaves no fraction bits.
+inline double RoundToNearest(double v)
+{
+    constexpr double kIntegral = 4503599627370496.0;  // 2^52
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < kIntegral))
+        return v;
+    return std::copysign((magnitude + kIntegral) - kIntegral, v);
+}
+
 // Positions snap to 1/16 pixel, as the board's set-up does.
-double Snap(float v) { return std::nearbyint(static_cast<double>(v) * 16.0) / 16.0; }
+double Snap(float v) { return RoundToNearest(static_cast<double>(v) * 16.0) / 16.0; }
 
 constexpr float kPositionLimit = 1e6f;
 
@@ -306,14 +319,15 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     const double e1x = px[1] - px[0], e1y = py[1] - py[0];
     const double e2x = px[2] - px[0], e2y = py[2] - py[0];
     const double det = e1x * e2y - e2x * e1y;
+    double values[3][kAttributeCount];
+    for (int i = 0; i < 3; ++i) {
+        const RasterVertex& w = *v[i];
+        const float corner[kAttributeCount] = {w.q, w.s, w.t, w.r, w.g, w.b, w.a};
+        for (int attr = 0; attr < kAttributeCount; ++attr)
+            values[i][attr] = std::isfinite(corner[attr]) ? static_cast<double>(corner[attr]) : 0.0;
+    }
     for (int attr = 0; attr < kAttributeCount; ++attr) {
-        auto value = [&](int i) {
-            const RasterVertex& w = *v[i];
-            const float values[kAttributeCount] = {w.q, w.s, w.t, w.r, w.g, w.b, w.a};
-            const double x = values[attr];
-            return std::isfinite(x) ? x : 0.0;
-        };
-        const double a0 = value(0), d1 = value(1) - a0, d2 = value(2) - a0;
+        const double a0 = values[0][attr], d1 = values[1][attr] - a0, d2 = values[2][attr] - a0;
         Plane& p = out.planes[attr];
         p.at0 = a0;
         p.dx = (d1 * e2y - d2 * e1y) / det;
@@ -322,13 +336,13 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     return true;
 }
 
-void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& clip, Framebuffer& fb, RowRange rows)
+void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ClipRect& clip,
+                       Framebuffer& fb, RowRange rows)
 {
     if (p.discardAll)
         return;
     const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
     const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
-    const KernelChoice shade = ChooseSpanKernels(p);
     uint16_t* colorBuffer = fb.color[fb.back].data();
     uint16_t* depthBuffer = fb.depth.data();
     for (int row = rowBegin; row < rowEnd; ++row) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "span_kernel.h"
+
 namespace glide3x {
 
 RowRange RasterCommand::Rows() const
@@ -20,17 +22,6 @@ bool MakeTriangleCommand(const RasterVertex& a, const RasterVertex& b, const Ras
     out.corners[1] = b;
     out.corners[2] = c;
     return true;
-}
-
-void Execute(const RasterCommand& command, Framebuffer& fb, RowRange rows)
-{
-    if (command.kind == RasterCommand::ClearBuffers) {
-        ClearRect(command.clear, fb, rows);
-        return;
-    }
-    Triangle triangle;
-    if (SetUpTriangle(command.corners[0], command.corners[1], command.corners[2], triangle))
-        RasterizeTriangle(triangle, *command.pipeline, command.clip, fb, rows);
 }
 
 namespace {
@@ -70,8 +61,23 @@ void BandBins::Build(const std::vector<RasterCommand>& commands, int height)
 void RasterBatch::DrawBand(int band, Framebuffer& fb) const
 {
     const RowRange rows{band * kBandRows, (band + 1) * kBandRows};
-    for (const uint32_t* i = bins.begin(band); i != bins.end(band); ++i)
-        Execute(commands[*i], fb, rows);
+    // Runs of commands share a pipeline: its kernels are chosen once a run.
+    const Pipeline* chosenFor = nullptr;
+    KernelChoice shade{};
+    for (const uint32_t* i = bins.begin(band); i != bins.end(band); ++i) {
+        const RasterCommand& command = commands[*i];
+        if (command.kind == RasterCommand::ClearBuffers) {
+            ClearRect(command.clear, fb, rows);
+            continue;
+        }
+        if (command.pipeline != chosenFor) {
+            shade = ChooseSpanKernels(*command.pipeline);
+            chosenFor = command.pipeline;
+        }
+        Triangle triangle;
+        if (SetUpTriangle(command.corners[0], command.corners[1], command.corners[2], triangle))
+            RasterizeTriangle(triangle, *command.pipeline, shade, command.clip, fb, rows);
+    }
 }
 
 }  // namespace glide3x

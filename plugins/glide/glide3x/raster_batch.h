@@ -36,8 +36,6 @@ struct RasterCommand {
 // lie inside (a position not finite or out of range).
 bool MakeTriangleCommand(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RasterCommand& out);
 
-void Execute(const RasterCommand& command, Framebuffer& fb, RowRange rows);
-
 // Indices of the commands that touch each band, in command order.
 class BandBins {
 public:
