@@ -5,6 +5,10 @@
 
 #include "span_kernel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace glide3x {
 
 namespace {
@@ -42,16 +46,80 @@ uint16_t DitherOne(int r, int g, int b, int x, int y)
 constexpr int kSegment = 16;  // pixels between perspective divisions
 constexpr double kFixed = 65536.0;
 
-// The same value as v < 0 ? 0 : (v > 255 ? 255 : v), NaN and -0 included,
-// in two instructions.
-inline double Clamp255(double v) { return std::min(std::max(v, 0.0), 255.0); }
+inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
 
-// Colour or alpha at a pixel centre, through the pipeline's source.
-double SourceValue(const ChannelSource& src, int channel, const Triangle& tri, int attribute, double x, double y)
+// The colour and alpha of one triangle under the pipeline's sources, lane by
+// lane r, g, b, a: the planes, the scales on the iterated values and the
+// constants of the others.
+struct ColourPlanes {
+    alignas(16) double at0[4];
+    alignas(16) double dx[4];
+    alignas(16) double dy[4];
+    alignas(16) double scale[4];
+    alignas(16) double constant[4];
+    alignas(16) uint64_t iterated[4];  // all ones where the lane is iterated
+
+    ColourPlanes(const Triangle& tri, const Pipeline& p)
+    {
+        const int attributes[4] = {AttrR, AttrG, AttrB, AttrA};
+        for (int i = 0; i < 4; ++i) {
+            const ChannelSource& src = i < 3 ? p.colour : p.alpha;
+            const Plane& plane = tri.planes[attributes[i]];
+            at0[i] = plane.at0;
+            dx[i] = plane.dx;
+            dy[i] = plane.dy;
+            scale[i] = src.scale[i];
+            constant[i] = src.constant[i];
+            iterated[i] = src.iterated ? ~uint64_t{0} : 0;
+        }
+    }
+};
+
+// The span's colour and alpha at its first pixel and their steps: each lane
+// its value at both ends (the plane at the pixel centre, clamped to 0..255,
+// scaled; or the constant), in 16.16, and the difference over the pixels
+// between. (x - refX) at the ends and (y - refY) of the row are given.
+void SetColourSteps(const ColourPlanes& cp, double xFirst, double xLast, double y, int count, SpanCursor& c)
 {
-    if (!src.iterated)
-        return src.constant[channel];
-    return Clamp255(tri.Value(attribute, x, y)) * src.scale[channel];
+#if defined(__SSE2__)
+    // The scalar arithmetic two lanes at a time: maxpd and minpd with these
+    // operand orders keep the comparisons' NaN and signed-zero results.
+    const __m128d fixed = _mm_set1_pd(kFixed), zero = _mm_setzero_pd(), top = _mm_set1_pd(255.0);
+    const __m128d xf = _mm_set1_pd(xFirst), xl = _mm_set1_pd(xLast), yr = _mm_set1_pd(y);
+    const __m128d divisor = _mm_set1_pd(static_cast<double>(count - 1));
+    __m128i values[2], steps[2];
+    for (int half = 0; half < 2; ++half) {
+        const int i = 2 * half;
+        const __m128d at0 = _mm_load_pd(cp.at0 + i), dx = _mm_load_pd(cp.dx + i), dy = _mm_load_pd(cp.dy + i);
+        const __m128d scale = _mm_load_pd(cp.scale + i), constant = _mm_load_pd(cp.constant + i);
+        const __m128d iterated = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(cp.iterated + i)));
+        auto at = [&](__m128d x) {
+            const __m128d v = _mm_add_pd(_mm_add_pd(at0, _mm_mul_pd(dx, x)), _mm_mul_pd(dy, yr));
+            const __m128d clamped = _mm_min_pd(top, _mm_max_pd(zero, v));
+            return _mm_or_pd(_mm_and_pd(iterated, _mm_mul_pd(clamped, scale)), _mm_andnot_pd(iterated, constant));
+        };
+        const __m128d first = at(xf), last = at(xl);
+        values[half] = _mm_cvttpd_epi32(_mm_mul_pd(first, fixed));
+        steps[half] = count > 1 ? _mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(last, first), fixed), divisor))
+                                : _mm_setzero_si128();
+    }
+    const __m128i v = _mm_unpacklo_epi64(values[0], values[1]), d = _mm_unpacklo_epi64(steps[0], steps[1]);
+    int32_t lanes[4], laneSteps[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(laneSteps), d);
+#else
+    int32_t lanes[4], laneSteps[4];
+    for (int i = 0; i < 4; ++i) {
+        auto at = [&](double x) {
+            return cp.iterated[i] ? Clamp255(cp.at0[i] + cp.dx[i] * x + cp.dy[i] * y) * cp.scale[i] : cp.constant[i];
+        };
+        const double first = at(xFirst), last = at(xLast);
+        lanes[i] = static_cast<int32_t>(first * kFixed);
+        laneSteps[i] = count > 1 ? static_cast<int32_t>((last - first) * kFixed / (count - 1)) : 0;
+    }
+#endif
+    c.r = lanes[0], c.g = lanes[1], c.b = lanes[2], c.a = lanes[3];
+    c.dr = laneSteps[0], c.dg = laneSteps[1], c.db = laneSteps[2], c.da = laneSteps[3];
 }
 
 // The triangle's texture gradients that the level of detail needs.
@@ -85,6 +153,38 @@ int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, floa
     const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
     return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
 }
+
+// The level choice of one triangle. Where q is the same at every pixel (the
+// triangle's q plane is flat), every pixel whose s and t are finite has the
+// same footprint, so the level is chosen once for the whole triangle.
+class LevelChooser {
+public:
+    LevelChooser(const Pipeline& p, const Triangle& tri)
+        : pipeline(p), gradients(tri), flatQ(tri.planes[AttrQ].dx == 0.0 && tri.planes[AttrQ].dy == 0.0)
+    {
+    }
+    const TexGradients& Gradients() const { return gradients; }
+
+    int Choose(float s, float t, float invQ, bool& magnified)
+    {
+        if (!flatQ || !std::isfinite(s) || !std::isfinite(t))
+            return ChooseLevel(pipeline, gradients, s, t, invQ, magnified);
+        if (!known) {
+            level = ChooseLevel(pipeline, gradients, s, t, invQ, levelMagnified);
+            known = true;
+        }
+        magnified = levelMagnified;
+        return level;
+    }
+
+private:
+    const Pipeline& pipeline;
+    const TexGradients gradients;
+    const bool flatQ;
+    bool known = false;
+    bool levelMagnified = false;
+    int level = 0;
+};
 
 void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
                     float invSteps, SpanCursor& c)
@@ -124,8 +224,8 @@ const SampledLevel kWhiteLevel = [] {
     return lv;
 }();
 
-void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, uint16_t* color, uint16_t* depth,
-              int width, int row, int x0, int x1)
+void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ColourPlanes& colours,
+              LevelChooser& levels, uint16_t* color, uint16_t* depth, int width, int row, int x0, int x1)
 {
     const double yc = row + 0.5;
     const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
@@ -133,20 +233,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
     SpanCursor c;
 
     // Colour and alpha: clamped at both ends, linear in between.
-    const double rgba0[4] = {SourceValue(p.colour, 0, tri, AttrR, xFirst, yc),
-                             SourceValue(p.colour, 1, tri, AttrG, xFirst, yc),
-                             SourceValue(p.colour, 2, tri, AttrB, xFirst, yc),
-                             SourceValue(p.alpha, 3, tri, AttrA, xFirst, yc)};
-    const double rgba1[4] = {SourceValue(p.colour, 0, tri, AttrR, xLast, yc),
-                             SourceValue(p.colour, 1, tri, AttrG, xLast, yc),
-                             SourceValue(p.colour, 2, tri, AttrB, xLast, yc),
-                             SourceValue(p.alpha, 3, tri, AttrA, xLast, yc)};
-    int32_t* values[4] = {&c.r, &c.g, &c.b, &c.a};
-    int32_t* steps[4] = {&c.dr, &c.dg, &c.db, &c.da};
-    for (int i = 0; i < 4; ++i) {
-        *values[i] = static_cast<int32_t>(rgba0[i] * kFixed);
-        *steps[i] = count > 1 ? static_cast<int32_t>((rgba1[i] - rgba0[i]) * kFixed / (count - 1)) : 0;
-    }
+    SetColourSteps(colours, xFirst - tri.refX, xLast - tri.refX, yc - tri.refY, count, c);
     c.q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     c.dq = static_cast<float>(tri.planes[AttrQ].dx);
 
@@ -161,7 +248,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
 
     // Textured: divide by q every kSegment pixels, step linearly between.
     constexpr float kMinQ = 1e-20f;
-    const TexGradients gradients(tri);
+    const TexGradients& gradients = levels.Gradients();
     const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
     float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
     float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
@@ -173,7 +260,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
     // the level at a segment's end point is the next segment's start level.
     const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
     bool magnifiedStart = false;
-    int levelStart = levelsMayDiffer ? ChooseLevel(p, gradients, s0, t0, invQ0, magnifiedStart) : 0;
+    int levelStart = levelsMayDiffer ? levels.Choose(s0, t0, invQ0, magnifiedStart) : 0;
     for (int x = x0; x < x1;) {
         const int n = std::min(kSegment, x1 - x);
         // The end point is the first pixel of the next segment, or this
@@ -201,7 +288,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
                                                            c);
         };
         bool magnifiedEnd = false;
-        const int levelEnd = levelsMayDiffer ? ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) : 0;
+        const int levelEnd = levelsMayDiffer ? levels.Choose(s1, t1, invQ1, magnifiedEnd) : 0;
         if (levelsMayDiffer && (levelEnd != level || magnifiedEnd != magnified)) {
             // The footprint crosses a level inside the segment: find where,
             // pixel by pixel, from each pixel's own footprint.
@@ -210,7 +297,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
                 const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
                 const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
                 bool magnifiedHere = false;
-                const int levelHere = ChooseLevel(p, gradients, si, ti, invQi, magnifiedHere);
+                const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
                 if (levelHere == level && magnifiedHere == magnified)
                     continue;
                 shadeRun(i);
@@ -345,6 +432,8 @@ void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoic
     const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
     uint16_t* colorBuffer = fb.color[fb.back].data();
     uint16_t* depthBuffer = fb.depth.data();
+    const ColourPlanes colours(tri, p);
+    LevelChooser levels(p, tri);
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;
         const double xLong = tri.longEdge.At(yc);
@@ -356,7 +445,7 @@ void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoic
         if (x0 >= x1)
             continue;
         const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
-        DrawSpan(tri, p, shade, colorBuffer + offset, depthBuffer + offset, fb.width, row, x0, x1);
+        DrawSpan(tri, p, shade, colours, levels, colorBuffer + offset, depthBuffer + offset, fb.width, row, x0, x1);
     }
 }
 
