@@ -346,10 +346,19 @@ double Snap(float v) { return RoundToNearest(static_cast<double>(v) * 16.0) / 16
 
 constexpr float kPositionLimit = 1e6f;
 
+// Within the limit, hence finite (NaN fails the comparison).
 bool UsablePosition(const RasterVertex& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kPositionLimit &&
-           std::fabs(v.y) <= kPositionLimit;
+    return std::fabs(v.x) <= kPositionLimit && std::fabs(v.y) <= kPositionLimit;
+}
+
+// The value, or 0 where it is not finite: all exponent bits set.
+inline double FiniteOrZero(float v)
+{
+    uint32_t bits;
+    __builtin_memcpy(&bits, &v, 4);
+    constexpr uint32_t kExponent = 0x7F800000u;
+    return (bits & kExponent) != kExponent ? static_cast<double>(v) : 0.0;
 }
 
 // The first row whose centre lies at or above y.
@@ -411,7 +420,7 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
         const RasterVertex& w = *v[i];
         const float corner[kAttributeCount] = {w.q, w.s, w.t, w.r, w.g, w.b, w.a};
         for (int attr = 0; attr < kAttributeCount; ++attr)
-            values[i][attr] = std::isfinite(corner[attr]) ? static_cast<double>(corner[attr]) : 0.0;
+            values[i][attr] = FiniteOrZero(corner[attr]);
     }
     for (int attr = 0; attr < kAttributeCount; ++attr) {
         const double a0 = values[0][attr], d1 = values[1][attr] - a0, d2 = values[2][attr] - a0;
