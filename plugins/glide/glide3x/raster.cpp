@@ -370,9 +370,10 @@ bool TriangleRows(const RasterVertex& a, const RasterVertex& b, const RasterVert
 {
     if (!UsablePosition(a) || !UsablePosition(b) || !UsablePosition(c))
         return false;
-    const double ya = Snap(a.y), yb = Snap(b.y), yc = Snap(c.y);
-    rows.begin = RowAt(std::min({ya, yb, yc}));
-    rows.end = RowAt(std::max({ya, yb, yc}));
+    // Snapping keeps the order, so the lowest and highest corners snap to
+    // the lowest and highest snapped positions.
+    rows.begin = RowAt(Snap(std::min({a.y, b.y, c.y})));
+    rows.end = RowAt(Snap(std::max({a.y, b.y, c.y})));
     return true;
 }
 
