@@ -40,22 +40,20 @@ void BandBins::Build(const std::vector<RasterCommand>& commands, int height)
 {
     const int bandCount = (height + kBandRows - 1) / kBandRows;
     offsets.assign(static_cast<size_t>(bandCount) + 1, 0);
-    for (const RasterCommand& c : commands) {
-        int first, last;
-        BandsOf(c, bandCount, first, last);
-        for (int band = first; band < last; ++band)
+    ranges.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        BandRange& range = ranges[i];
+        BandsOf(commands[i], bandCount, range.first, range.last);
+        for (int band = range.first; band < range.last; ++band)
             ++offsets[static_cast<size_t>(band) + 1];
     }
     for (size_t i = 1; i < offsets.size(); ++i)
         offsets[i] += offsets[i - 1];
     indices.resize(offsets.back());
-    std::vector<uint32_t> fill(offsets.begin(), offsets.end() - 1);
-    for (size_t i = 0; i < commands.size(); ++i) {
-        int first, last;
-        BandsOf(commands[i], bandCount, first, last);
-        for (int band = first; band < last; ++band)
+    fill.assign(offsets.begin(), offsets.end() - 1);
+    for (size_t i = 0; i < commands.size(); ++i)
+        for (int band = ranges[i].first; band < ranges[i].last; ++band)
             indices[fill[static_cast<size_t>(band)]++] = static_cast<uint32_t>(i);
-    }
 }
 
 void RasterBatch::DrawBand(int band, Framebuffer& fb) const
