@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "span_kernel.h"
@@ -361,6 +362,36 @@ inline double FiniteOrZero(float v)
     return (bits & kExponent) != kExponent ? static_cast<double>(v) : 0.0;
 }
 
+// A corner's attributes q, s, t, r, g, b, a (the order of kAttributeCount),
+// each FiniteOrZero; with SSE2 four at a time from the vertex, where they lie
+// in that order.
+void CornerValues(const RasterVertex& w, double out[kAttributeCount])
+{
+#if defined(__SSE2__)
+    static_assert(offsetof(RasterVertex, s) == offsetof(RasterVertex, q) + 4 &&
+                      offsetof(RasterVertex, t) == offsetof(RasterVertex, q) + 8 &&
+                      offsetof(RasterVertex, r) == offsetof(RasterVertex, q) + 12 &&
+                      offsetof(RasterVertex, a) == offsetof(RasterVertex, q) + 24 && AttrQ == 0 && AttrA == 6,
+                  "the attributes lie in their order");
+    const unsigned char* first = reinterpret_cast<const unsigned char*>(&w) + offsetof(RasterVertex, q);
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    auto finiteOnly = [&](__m128 v) {
+        const __m128i bits = _mm_and_si128(_mm_castps_si128(v), exponent);
+        return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, exponent)), v);
+    };
+    const __m128 qstr = finiteOnly(_mm_loadu_ps(reinterpret_cast<const float*>(first)));
+    const __m128 rgba = finiteOnly(_mm_loadu_ps(reinterpret_cast<const float*>(first + 12)));
+    _mm_storeu_pd(out, _mm_cvtps_pd(qstr));
+    _mm_storeu_pd(out + 2, _mm_cvtps_pd(_mm_movehl_ps(qstr, qstr)));
+    _mm_storeu_pd(out + 3, _mm_cvtps_pd(rgba));
+    _mm_storeu_pd(out + 5, _mm_cvtps_pd(_mm_movehl_ps(rgba, rgba)));
+#else
+    const float corner[kAttributeCount] = {w.q, w.s, w.t, w.r, w.g, w.b, w.a};
+    for (int attr = 0; attr < kAttributeCount; ++attr)
+        out[attr] = FiniteOrZero(corner[attr]);
+#endif
+}
+
 // The first row whose centre lies at or above y.
 int RowAt(double y) { return static_cast<int>(Ceil(y - 0.5)); }
 
@@ -417,12 +448,8 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     const double e2x = px[2] - px[0], e2y = py[2] - py[0];
     const double det = e1x * e2y - e2x * e1y;
     double values[3][kAttributeCount];
-    for (int i = 0; i < 3; ++i) {
-        const RasterVertex& w = *v[i];
-        const float corner[kAttributeCount] = {w.q, w.s, w.t, w.r, w.g, w.b, w.a};
-        for (int attr = 0; attr < kAttributeCount; ++attr)
-            values[i][attr] = FiniteOrZero(corner[attr]);
-    }
+    for (int i = 0; i < 3; ++i)
+        CornerValues(*v[i], values[i]);
     for (int attr = 0; attr < kAttributeCount; ++attr) {
         const double a0 = values[0][attr], d1 = values[1][attr] - a0, d2 = values[2][attr] - a0;
         Plane& p = out.planes[attr];
