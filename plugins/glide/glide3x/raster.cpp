@@ -419,9 +419,16 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
         py[i] = Snap(v[i]->y);
     }
     // Sort by y (then x) so that every triangle sees its edges the same way.
-    int order[3] = {0, 1, 2};
-    std::sort(order, order + 3, [&](int i, int j) { return py[i] < py[j] || (py[i] == py[j] && px[i] < px[j]); });
-    const int i0 = order[0], i1 = order[1], i2 = order[2];
+    // Three compare-exchanges; only identical corners compare equal, and
+    // those make a degenerate triangle in any order.
+    const auto below = [&](int i, int j) { return py[i] < py[j] || (py[i] == py[j] && px[i] < px[j]); };
+    int i0 = 0, i1 = 1, i2 = 2;
+    if (below(i1, i0))
+        std::swap(i0, i1);
+    if (below(i2, i1))
+        std::swap(i1, i2);
+    if (below(i1, i0))
+        std::swap(i0, i1);
     const double cross = (px[i2] - px[i0]) * (py[i1] - py[i0]) - (py[i2] - py[i0]) * (px[i1] - px[i0]);
     if (cross == 0.0 || !std::isfinite(cross))
         return false;
