@@ -113,10 +113,15 @@ const Pipeline& Board::CurrentPipeline()
 
 void Board::Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c)
 {
+    Submit(a, b, c, CurrentPipeline());
+}
+
+void Board::Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const Pipeline& pipeline)
+{
     RasterCommand command;
     if (!MakeTriangleCommand(a, b, c, command))
         return;
-    command.pipeline = &CurrentPipeline();
+    command.pipeline = &pipeline;
     command.clip = state.clip;
     Record(command);
 }
@@ -132,8 +137,10 @@ void Board::DrawTriangle(const unsigned char* a, const unsigned char* b, const u
 {
     if (!open || !a || !b || !c)
         return;
-    const int set = CurrentPipeline().texCoordSet;
-    Submit(Fetch(a, set), Fetch(b, set), Fetch(c, set));
+    // One command: the pipeline stays the recording batch's until it is recorded.
+    const Pipeline& pipeline = CurrentPipeline();
+    const int set = pipeline.texCoordSet;
+    Submit(Fetch(a, set), Fetch(b, set), Fetch(c, set), pipeline);
 }
 
 void Board::DrawLine(const unsigned char* a, const unsigned char* b)

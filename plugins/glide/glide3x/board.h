@@ -83,7 +83,10 @@ public:
 private:
     RasterVertex Fetch(const unsigned char* vertex, int coordinateSet) const;
     const Pipeline& CurrentPipeline();
+    // With the current pipeline, or one taken from the recording batch since
+    // the last command was recorded (recording may hand the batch over).
     void Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+    void Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const Pipeline& pipeline);
     void Record(const RasterCommand& command);
     // Hands the recorded batch to the raster threads and starts a new one.
     void Dispatch();

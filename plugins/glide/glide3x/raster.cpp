@@ -1,9 +1,14 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "span_kernel.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glide3x {
 
@@ -44,12 +49,78 @@ constexpr double kFixed = 65536.0;
 
 inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
 
-// Colour or alpha at a pixel centre, through the pipeline's source.
-double SourceValue(const ChannelSource& src, int channel, const Triangle& tri, int attribute, double x, double y)
+// The colour and alpha of one triangle under the pipeline's sources, lane by
+// lane r, g, b, a: the planes, the scales on the iterated values and the
+// constants of the others.
+struct ColourPlanes {
+    alignas(16) double at0[4];
+    alignas(16) double dx[4];
+    alignas(16) double dy[4];
+    alignas(16) double scale[4];
+    alignas(16) double constant[4];
+    alignas(16) uint64_t iterated[4];  // all ones where the lane is iterated
+
+    ColourPlanes(const Triangle& tri, const Pipeline& p)
+    {
+        const int attributes[4] = {AttrR, AttrG, AttrB, AttrA};
+        for (int i = 0; i < 4; ++i) {
+            const ChannelSource& src = i < 3 ? p.colour : p.alpha;
+            const Plane& plane = tri.planes[attributes[i]];
+            at0[i] = plane.at0;
+            dx[i] = plane.dx;
+            dy[i] = plane.dy;
+            scale[i] = src.scale[i];
+            constant[i] = src.constant[i];
+            iterated[i] = src.iterated ? ~uint64_t{0} : 0;
+        }
+    }
+};
+
+// The span's colour and alpha at its first pixel and their steps: each lane
+// its value at both ends (the plane at the pixel centre, clamped to 0..255,
+// scaled; or the constant), in 16.16, and the difference over the pixels
+// between. (x - refX) at the ends and (y - refY) of the row are given.
+void SetColourSteps(const ColourPlanes& cp, double xFirst, double xLast, double y, int count, SpanCursor& c)
 {
-    if (!src.iterated)
-        return src.constant[channel];
-    return Clamp255(tri.Value(attribute, x, y)) * src.scale[channel];
+#if defined(__SSE2__)
+    // The scalar arithmetic two lanes at a time: maxpd and minpd with these
+    // operand orders keep the comparisons' NaN and signed-zero results.
+    const __m128d fixed = _mm_set1_pd(kFixed), zero = _mm_setzero_pd(), top = _mm_set1_pd(255.0);
+    const __m128d xf = _mm_set1_pd(xFirst), xl = _mm_set1_pd(xLast), yr = _mm_set1_pd(y);
+    const __m128d divisor = _mm_set1_pd(static_cast<double>(count - 1));
+    __m128i values[2], steps[2];
+    for (int half = 0; half < 2; ++half) {
+        const int i = 2 * half;
+        const __m128d at0 = _mm_load_pd(cp.at0 + i), dx = _mm_load_pd(cp.dx + i), dy = _mm_load_pd(cp.dy + i);
+        const __m128d scale = _mm_load_pd(cp.scale + i), constant = _mm_load_pd(cp.constant + i);
+        const __m128d iterated = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(cp.iterated + i)));
+        auto at = [&](__m128d x) {
+            const __m128d v = _mm_add_pd(_mm_add_pd(at0, _mm_mul_pd(dx, x)), _mm_mul_pd(dy, yr));
+            const __m128d clamped = _mm_min_pd(top, _mm_max_pd(zero, v));
+            return _mm_or_pd(_mm_and_pd(iterated, _mm_mul_pd(clamped, scale)), _mm_andnot_pd(iterated, constant));
+        };
+        const __m128d first = at(xf), last = at(xl);
+        values[half] = _mm_cvttpd_epi32(_mm_mul_pd(first, fixed));
+        steps[half] = count > 1 ? _mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(last, first), fixed), divisor))
+                                : _mm_setzero_si128();
+    }
+    const __m128i v = _mm_unpacklo_epi64(values[0], values[1]), d = _mm_unpacklo_epi64(steps[0], steps[1]);
+    int32_t lanes[4], laneSteps[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(laneSteps), d);
+#else
+    int32_t lanes[4], laneSteps[4];
+    for (int i = 0; i < 4; ++i) {
+        auto at = [&](double x) {
+            return cp.iterated[i] ? Clamp255(cp.at0[i] + cp.dx[i] * x + cp.dy[i] * y) * cp.scale[i] : cp.constant[i];
+        };
+        const double first = at(xFirst), last = at(xLast);
+        lanes[i] = static_cast<int32_t>(first * kFixed);
+        laneSteps[i] = count > 1 ? static_cast<int32_t>((last - first) * kFixed / (count - 1)) : 0;
+    }
+#endif
+    c.r = lanes[0], c.g = lanes[1], c.b = lanes[2], c.a = lanes[3];
+    c.dr = laneSteps[0], c.dg = laneSteps[1], c.db = laneSteps[2], c.da = laneSteps[3];
 }
 
 // The triangle's texture gradients that the level of detail needs.
@@ -84,20 +155,52 @@ int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, floa
     return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
 }
 
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, float sStart, float tStart, float sEnd,
-                    float tEnd, float invSteps, SpanCursor& c)
+// The level choice of one triangle. Where q is the same at every pixel (the
+// triangle's q plane is flat), every pixel whose s and t are finite has the
+// same footprint, so the level is chosen once for the whole triangle.
+class LevelChooser {
+public:
+    LevelChooser(const Pipeline& p, const Triangle& tri)
+        : pipeline(p), gradients(tri), flatQ(tri.planes[AttrQ].dx == 0.0 && tri.planes[AttrQ].dy == 0.0)
+    {
+    }
+    const TexGradients& Gradients() const { return gradients; }
+
+    int Choose(float s, float t, float invQ, bool& magnified)
+    {
+        if (!flatQ || !std::isfinite(s) || !std::isfinite(t))
+            return ChooseLevel(pipeline, gradients, s, t, invQ, magnified);
+        if (!known) {
+            level = ChooseLevel(pipeline, gradients, s, t, invQ, levelMagnified);
+            known = true;
+        }
+        magnified = levelMagnified;
+        return level;
+    }
+
+private:
+    const Pipeline& pipeline;
+    const TexGradients gradients;
+    const bool flatQ;
+    bool known = false;
+    bool levelMagnified = false;
+    int level = 0;
+};
+
+void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
+                    float invSteps, SpanCursor& c)
 {
-    const float scale = p.texture.texelsPerUnit / static_cast<float>(1 << level);
+    const float scale = lv.texelsPerUnit;
     float s0 = sStart * scale, t0 = tStart * scale;
     float s1 = sEnd * scale, t1 = tEnd * scale;
-    const float w = static_cast<float>(lv.widthMask + 1), h = static_cast<float>(lv.heightMask + 1);
+    const float w = lv.width, h = lv.height;
     if (!p.clampS) {
-        const float shift = Floor(s0 * (1.0f / w)) * w;
+        const float shift = Floor(s0 * lv.inverseWidth) * w;
         s0 -= shift;
         s1 -= shift;
     }
     if (!p.clampT) {
-        const float shift = Floor(t0 * (1.0f / h)) * h;
+        const float shift = Floor(t0 * lv.inverseHeight) * h;
         t0 -= shift;
         t1 -= shift;
     }
@@ -122,8 +225,8 @@ const SampledLevel kWhiteLevel = [] {
     return lv;
 }();
 
-void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, uint16_t* color, uint16_t* depth,
-              int width, int row, int x0, int x1)
+void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ColourPlanes& colours,
+              LevelChooser& levels, uint16_t* color, uint16_t* depth, int width, int row, int x0, int x1)
 {
     const double yc = row + 0.5;
     const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
@@ -131,20 +234,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
     SpanCursor c;
 
     // Colour and alpha: clamped at both ends, linear in between.
-    const double rgba0[4] = {SourceValue(p.colour, 0, tri, AttrR, xFirst, yc),
-                             SourceValue(p.colour, 1, tri, AttrG, xFirst, yc),
-                             SourceValue(p.colour, 2, tri, AttrB, xFirst, yc),
-                             SourceValue(p.alpha, 3, tri, AttrA, xFirst, yc)};
-    const double rgba1[4] = {SourceValue(p.colour, 0, tri, AttrR, xLast, yc),
-                             SourceValue(p.colour, 1, tri, AttrG, xLast, yc),
-                             SourceValue(p.colour, 2, tri, AttrB, xLast, yc),
-                             SourceValue(p.alpha, 3, tri, AttrA, xLast, yc)};
-    int32_t* values[4] = {&c.r, &c.g, &c.b, &c.a};
-    int32_t* steps[4] = {&c.dr, &c.dg, &c.db, &c.da};
-    for (int i = 0; i < 4; ++i) {
-        *values[i] = static_cast<int32_t>(rgba0[i] * kFixed);
-        *steps[i] = count > 1 ? static_cast<int32_t>((rgba1[i] - rgba0[i]) * kFixed / (count - 1)) : 0;
-    }
+    SetColourSteps(colours, xFirst - tri.refX, xLast - tri.refX, yc - tri.refY, count, c);
     c.q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     c.dq = static_cast<float>(tri.planes[AttrQ].dx);
 
@@ -159,7 +249,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
 
     // Textured: divide by q every kSegment pixels, step linearly between.
     constexpr float kMinQ = 1e-20f;
-    const TexGradients gradients(tri);
+    const TexGradients& gradients = levels.Gradients();
     const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
     float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
     float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
@@ -171,7 +261,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
     // the level at a segment's end point is the next segment's start level.
     const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
     bool magnifiedStart = false;
-    int levelStart = levelsMayDiffer ? ChooseLevel(p, gradients, s0, t0, invQ0, magnifiedStart) : 0;
+    int levelStart = levelsMayDiffer ? levels.Choose(s0, t0, invQ0, magnifiedStart) : 0;
     for (int x = x0; x < x1;) {
         const int n = std::min(kSegment, x1 - x);
         // The end point is the first pixel of the next segment, or this
@@ -190,7 +280,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
         auto shadeRun = [&](int runEnd) {
             const SampledLevel& lv = p.texture.levels[level];
             const int runSteps = steps - runStart;
-            SetTexelCursor(p, lv, level, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
+            SetTexelCursor(p, lv, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
                            c);
             const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
             const int pixels = runEnd - runStart;
@@ -199,7 +289,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
                                                            c);
         };
         bool magnifiedEnd = false;
-        const int levelEnd = levelsMayDiffer ? ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) : 0;
+        const int levelEnd = levelsMayDiffer ? levels.Choose(s1, t1, invQ1, magnifiedEnd) : 0;
         if (levelsMayDiffer && (levelEnd != level || magnifiedEnd != magnified)) {
             // The footprint crosses a level inside the segment: find where,
             // pixel by pixel, from each pixel's own footprint.
@@ -208,7 +298,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade,
                 const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
                 const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
                 bool magnifiedHere = false;
-                const int levelHere = ChooseLevel(p, gradients, si, ti, invQi, magnifiedHere);
+                const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
                 if (levelHere == level && magnifiedHere == magnified)
                     continue;
                 shadeRun(i);
@@ -241,15 +331,65 @@ uint16_t PackPixel(int r, int g, int b)
 
 namespace {
 
+// std::nearbyint in the default rounding mode (to nearest, ties to even)
+// without a library call: adding 2^52 leaves no fraction bits.
+inline double RoundToNearest(double v)
+{
+    constexpr double kIntegral = 4503599627370496.0;  // 2^52
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < kIntegral))
+        return v;
+    return std::copysign((magnitude + kIntegral) - kIntegral, v);
+}
+
 // Positions snap to 1/16 pixel, as the board's set-up does.
-double Snap(float v) { return std::nearbyint(static_cast<double>(v) * 16.0) / 16.0; }
+double Snap(float v) { return RoundToNearest(static_cast<double>(v) * 16.0) / 16.0; }
 
 constexpr float kPositionLimit = 1e6f;
 
+// Within the limit, hence finite (NaN fails the comparison).
 bool UsablePosition(const RasterVertex& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kPositionLimit &&
-           std::fabs(v.y) <= kPositionLimit;
+    return std::fabs(v.x) <= kPositionLimit && std::fabs(v.y) <= kPositionLimit;
+}
+
+// The value, or 0 where it is not finite: all exponent bits set.
+inline double FiniteOrZero(float v)
+{
+    uint32_t bits;
+    __builtin_memcpy(&bits, &v, 4);
+    constexpr uint32_t kExponent = 0x7F800000u;
+    return (bits & kExponent) != kExponent ? static_cast<double>(v) : 0.0;
+}
+
+// A corner's attributes q, s, t, r, g, b, a (the order of kAttributeCount),
+// each FiniteOrZero; with SSE2 four at a time from the vertex, where they lie
+// in that order.
+void CornerValues(const RasterVertex& w, double out[kAttributeCount])
+{
+#if defined(__SSE2__)
+    static_assert(offsetof(RasterVertex, s) == offsetof(RasterVertex, q) + 4 &&
+                      offsetof(RasterVertex, t) == offsetof(RasterVertex, q) + 8 &&
+                      offsetof(RasterVertex, r) == offsetof(RasterVertex, q) + 12 &&
+                      offsetof(RasterVertex, a) == offsetof(RasterVertex, q) + 24 && AttrQ == 0 && AttrA == 6,
+                  "the attributes lie in their order");
+    const unsigned char* first = reinterpret_cast<const unsigned char*>(&w) + offsetof(RasterVertex, q);
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    auto finiteOnly = [&](__m128 v) {
+        const __m128i bits = _mm_and_si128(_mm_castps_si128(v), exponent);
+        return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, exponent)), v);
+    };
+    const __m128 qstr = finiteOnly(_mm_loadu_ps(reinterpret_cast<const float*>(first)));
+    const __m128 rgba = finiteOnly(_mm_loadu_ps(reinterpret_cast<const float*>(first + 12)));
+    _mm_storeu_pd(out, _mm_cvtps_pd(qstr));
+    _mm_storeu_pd(out + 2, _mm_cvtps_pd(_mm_movehl_ps(qstr, qstr)));
+    _mm_storeu_pd(out + 3, _mm_cvtps_pd(rgba));
+    _mm_storeu_pd(out + 5, _mm_cvtps_pd(_mm_movehl_ps(rgba, rgba)));
+#else
+    const float corner[kAttributeCount] = {w.q, w.s, w.t, w.r, w.g, w.b, w.a};
+    for (int attr = 0; attr < kAttributeCount; ++attr)
+        out[attr] = FiniteOrZero(corner[attr]);
+#endif
 }
 
 // The first row whose centre lies at or above y.
@@ -261,9 +401,10 @@ bool TriangleRows(const RasterVertex& a, const RasterVertex& b, const RasterVert
 {
     if (!UsablePosition(a) || !UsablePosition(b) || !UsablePosition(c))
         return false;
-    const double ya = Snap(a.y), yb = Snap(b.y), yc = Snap(c.y);
-    rows.begin = RowAt(std::min({ya, yb, yc}));
-    rows.end = RowAt(std::max({ya, yb, yc}));
+    // Snapping keeps the order, so the lowest and highest corners snap to
+    // the lowest and highest snapped positions.
+    rows.begin = RowAt(Snap(std::min({a.y, b.y, c.y})));
+    rows.end = RowAt(Snap(std::max({a.y, b.y, c.y})));
     return true;
 }
 
@@ -278,9 +419,16 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
         py[i] = Snap(v[i]->y);
     }
     // Sort by y (then x) so that every triangle sees its edges the same way.
-    int order[3] = {0, 1, 2};
-    std::sort(order, order + 3, [&](int i, int j) { return py[i] < py[j] || (py[i] == py[j] && px[i] < px[j]); });
-    const int i0 = order[0], i1 = order[1], i2 = order[2];
+    // Three compare-exchanges; only identical corners compare equal, and
+    // those make a degenerate triangle in any order.
+    const auto below = [&](int i, int j) { return py[i] < py[j] || (py[i] == py[j] && px[i] < px[j]); };
+    int i0 = 0, i1 = 1, i2 = 2;
+    if (below(i1, i0))
+        std::swap(i0, i1);
+    if (below(i2, i1))
+        std::swap(i1, i2);
+    if (below(i1, i0))
+        std::swap(i0, i1);
     const double cross = (px[i2] - px[i0]) * (py[i1] - py[i0]) - (py[i2] - py[i0]) * (px[i1] - px[i0]);
     if (cross == 0.0 || !std::isfinite(cross))
         return false;
@@ -306,14 +454,11 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     const double e1x = px[1] - px[0], e1y = py[1] - py[0];
     const double e2x = px[2] - px[0], e2y = py[2] - py[0];
     const double det = e1x * e2y - e2x * e1y;
+    double values[3][kAttributeCount];
+    for (int i = 0; i < 3; ++i)
+        CornerValues(*v[i], values[i]);
     for (int attr = 0; attr < kAttributeCount; ++attr) {
-        auto value = [&](int i) {
-            const RasterVertex& w = *v[i];
-            const float values[kAttributeCount] = {w.q, w.s, w.t, w.r, w.g, w.b, w.a};
-            const double x = values[attr];
-            return std::isfinite(x) ? x : 0.0;
-        };
-        const double a0 = value(0), d1 = value(1) - a0, d2 = value(2) - a0;
+        const double a0 = values[0][attr], d1 = values[1][attr] - a0, d2 = values[2][attr] - a0;
         Plane& p = out.planes[attr];
         p.at0 = a0;
         p.dx = (d1 * e2y - d2 * e1y) / det;
@@ -322,15 +467,17 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     return true;
 }
 
-void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& clip, Framebuffer& fb, RowRange rows)
+void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ClipRect& clip,
+                       Framebuffer& fb, RowRange rows)
 {
     if (p.discardAll)
         return;
     const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
     const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
-    const KernelChoice shade = ChooseSpanKernels(p);
     uint16_t* colorBuffer = fb.color[fb.back].data();
     uint16_t* depthBuffer = fb.depth.data();
+    const ColourPlanes colours(tri, p);
+    LevelChooser levels(p, tri);
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;
         const double xLong = tri.longEdge.At(yc);
@@ -342,7 +489,7 @@ void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& c
         if (x0 >= x1)
             continue;
         const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
-        DrawSpan(tri, p, shade, colorBuffer + offset, depthBuffer + offset, fb.width, row, x0, x1);
+        DrawSpan(tri, p, shade, colours, levels, colorBuffer + offset, depthBuffer + offset, fb.width, row, x0, x1);
     }
 }
 

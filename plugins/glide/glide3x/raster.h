@@ -84,8 +84,11 @@ struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
 };
 
-void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const ClipRect& clip, Framebuffer& fb,
-                       RowRange rows);
+struct KernelChoice;
+
+// shade: the span kernels for the pipeline (ChooseSpanKernels).
+void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const KernelChoice& shade,
+                       const ClipRect& clip, Framebuffer& fb, RowRange rows);
 
 struct ClearRequest {
     ClipRect rect;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "span_kernel.h"
+
 namespace glide3x {
 
 RowRange RasterCommand::Rows() const
@@ -22,17 +24,6 @@ bool MakeTriangleCommand(const RasterVertex& a, const RasterVertex& b, const Ras
     return true;
 }
 
-void Execute(const RasterCommand& command, Framebuffer& fb, RowRange rows)
-{
-    if (command.kind == RasterCommand::ClearBuffers) {
-        ClearRect(command.clear, fb, rows);
-        return;
-    }
-    Triangle triangle;
-    if (SetUpTriangle(command.corners[0], command.corners[1], command.corners[2], triangle))
-        RasterizeTriangle(triangle, *command.pipeline, command.clip, fb, rows);
-}
-
 namespace {
 
 // The bands [first, last) a command's rows fall in; empty when none.
@@ -49,29 +40,42 @@ void BandBins::Build(const std::vector<RasterCommand>& commands, int height)
 {
     const int bandCount = (height + kBandRows - 1) / kBandRows;
     offsets.assign(static_cast<size_t>(bandCount) + 1, 0);
-    for (const RasterCommand& c : commands) {
-        int first, last;
-        BandsOf(c, bandCount, first, last);
-        for (int band = first; band < last; ++band)
+    ranges.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        BandRange& range = ranges[i];
+        BandsOf(commands[i], bandCount, range.first, range.last);
+        for (int band = range.first; band < range.last; ++band)
             ++offsets[static_cast<size_t>(band) + 1];
     }
     for (size_t i = 1; i < offsets.size(); ++i)
         offsets[i] += offsets[i - 1];
     indices.resize(offsets.back());
-    std::vector<uint32_t> fill(offsets.begin(), offsets.end() - 1);
-    for (size_t i = 0; i < commands.size(); ++i) {
-        int first, last;
-        BandsOf(commands[i], bandCount, first, last);
-        for (int band = first; band < last; ++band)
+    fill.assign(offsets.begin(), offsets.end() - 1);
+    for (size_t i = 0; i < commands.size(); ++i)
+        for (int band = ranges[i].first; band < ranges[i].last; ++band)
             indices[fill[static_cast<size_t>(band)]++] = static_cast<uint32_t>(i);
-    }
 }
 
 void RasterBatch::DrawBand(int band, Framebuffer& fb) const
 {
     const RowRange rows{band * kBandRows, (band + 1) * kBandRows};
-    for (const uint32_t* i = bins.begin(band); i != bins.end(band); ++i)
-        Execute(commands[*i], fb, rows);
+    // Runs of commands share a pipeline: its kernels are chosen once a run.
+    const Pipeline* chosenFor = nullptr;
+    KernelChoice shade{};
+    for (const uint32_t* i = bins.begin(band); i != bins.end(band); ++i) {
+        const RasterCommand& command = commands[*i];
+        if (command.kind == RasterCommand::ClearBuffers) {
+            ClearRect(command.clear, fb, rows);
+            continue;
+        }
+        if (command.pipeline != chosenFor) {
+            shade = ChooseSpanKernels(*command.pipeline);
+            chosenFor = command.pipeline;
+        }
+        Triangle triangle;
+        if (SetUpTriangle(command.corners[0], command.corners[1], command.corners[2], triangle))
+            RasterizeTriangle(triangle, *command.pipeline, shade, command.clip, fb, rows);
+    }
 }
 
 }  // namespace glide3x

@@ -36,8 +36,6 @@ struct RasterCommand {
 // lie inside (a position not finite or out of range).
 bool MakeTriangleCommand(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RasterCommand& out);
 
-void Execute(const RasterCommand& command, Framebuffer& fb, RowRange rows);
-
 // Indices of the commands that touch each band, in command order.
 class BandBins {
 public:
@@ -47,8 +45,14 @@ public:
     const uint32_t* end(int band) const { return indices.data() + offsets[static_cast<size_t>(band) + 1]; }
 
 private:
+    struct BandRange {
+        int first, last;
+    };
     std::vector<uint32_t> offsets{0};
     std::vector<uint32_t> indices;
+    // Kept between batches so that building takes no allocation.
+    std::vector<BandRange> ranges;  // each command's bands
+    std::vector<uint32_t> fill;     // where each band's next index goes
 };
 
 struct RasterBatch {

@@ -106,6 +106,14 @@ void TextureUnit::SetSource(uint32_t address, const GrTexInfo& info)
     current.topHeight = top.height;
     // The longer side spans 0..256 in s or t.
     current.texelsPerUnit = static_cast<float>(std::max(top.width, top.height)) / 256.0f;
+    for (int i = 0; i < current.levelCount; ++i) {
+        SampledLevel& level = current.levels[i];
+        level.width = static_cast<float>(level.widthMask + 1);
+        level.height = static_cast<float>(level.heightMask + 1);
+        level.inverseWidth = 1.0f / level.width;
+        level.inverseHeight = 1.0f / level.height;
+        level.texelsPerUnit = current.texelsPerUnit / static_cast<float>(1 << i);
+    }
     current.valid = true;
 }
 

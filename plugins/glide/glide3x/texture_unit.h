@@ -37,6 +37,12 @@ struct SampledLevel {
     int heightShift = 0;
     int widthMask = 0;    // width - 1
     int heightMask = 0;
+    // Set once for the sampler's texel cursor: the sides as floats, their
+    // inverses (exact, the sides being powers of two) and the level's
+    // texels per unit of s or t.
+    float width = 1.0f, height = 1.0f;
+    float inverseWidth = 1.0f, inverseHeight = 1.0f;
+    float texelsPerUnit = 1.0f;
 };
 
 // What a unit samples: set by grTexSource, read while drawing.
