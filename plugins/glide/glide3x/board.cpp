@@ -1,6 +1,5 @@
 #include "board.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,22 +8,17 @@
 
 #include "pipeline_builder.h"
 #include "presenter.h"
+#include "span_kernel.h"
 
 namespace glide3x {
 
 namespace {
 
-constexpr size_t kQueueLimit = 4096;
-
-int DefaultHelpers()
-{
-    if (const char* env = std::getenv("GLIDE3X_THREADS")) {
-        const int n = std::atoi(env);
-        return std::clamp(n, 1, 64) - 1;
-    }
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 4) - 1;
-}
+// Commands per batch: the threads start on a batch this long while the
+// caller records the next one. Long enough that even a batch of small
+// triangles spreads over many bands, so many threads share it.
+constexpr size_t kBatchLimit = 16384;
+constexpr int kMaxHelpers = 256;
 
 float ReadFloat(const unsigned char* vertex, int offset, float fallback)
 {
@@ -64,7 +58,8 @@ bool Board::Open(void* window, int width, int height, GrOriginLocation_t originL
         unit.Reset();
     passThrough = true;
     presenter.reset(Presenter::Create(static_cast<SDL_Window*>(window), width, height));
-    threads.Resize(DefaultHelpers());
+    threads.Resize(DefaultRasterHelpers());
+    SelectKernelSet();
     pipelineDirty = true;
     open = true;
     return true;
@@ -77,7 +72,8 @@ void Board::Close()
     Flush();
     threads.Resize(0);
     presenter.reset();
-    pipelines.clear();
+    for (RasterBatch& batch : batches)
+        batch.Clear();
     fb = Framebuffer{};
     open = false;
 }
@@ -85,7 +81,7 @@ void Board::Close()
 void Board::SetThreadCount(int count)
 {
     Flush();
-    threads.Resize(std::clamp(count, 0, 64));
+    threads.Resize(std::clamp(count, 0, kMaxHelpers));
 }
 
 RasterVertex Board::Fetch(const unsigned char* v, int coordinateSet) const
@@ -107,6 +103,7 @@ RasterVertex Board::Fetch(const unsigned char* v, int coordinateSet) const
 
 const Pipeline& Board::CurrentPipeline()
 {
+    std::deque<Pipeline>& pipelines = recording().pipelines;
     if (pipelineDirty || pipelines.empty()) {
         pipelines.push_back(BuildPipeline(state, units));
         pipelineDirty = false;
@@ -114,16 +111,21 @@ const Pipeline& Board::CurrentPipeline()
     return pipelines.back();
 }
 
-void Board::Submit(const Triangle& triangle)
+void Board::Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c)
 {
     RasterCommand command;
-    command.kind = RasterCommand::DrawTriangle;
-    command.triangle = triangle;
+    if (!MakeTriangleCommand(a, b, c, command))
+        return;
     command.pipeline = &CurrentPipeline();
     command.clip = state.clip;
-    queue.push_back(command);
-    if (queue.size() >= kQueueLimit)
-        Flush();
+    Record(command);
+}
+
+void Board::Record(const RasterCommand& command)
+{
+    recording().commands.push_back(command);
+    if (recording().commands.size() >= kBatchLimit)
+        Dispatch();
 }
 
 void Board::DrawTriangle(const unsigned char* a, const unsigned char* b, const unsigned char* c)
@@ -131,9 +133,7 @@ void Board::DrawTriangle(const unsigned char* a, const unsigned char* b, const u
     if (!open || !a || !b || !c)
         return;
     const int set = CurrentPipeline().texCoordSet;
-    Triangle triangle;
-    if (SetUpTriangle(Fetch(a, set), Fetch(b, set), Fetch(c, set), triangle))
-        Submit(triangle);
+    Submit(Fetch(a, set), Fetch(b, set), Fetch(c, set));
 }
 
 void Board::DrawLine(const unsigned char* a, const unsigned char* b)
@@ -152,11 +152,8 @@ void Board::DrawLine(const unsigned char* a, const unsigned char* b)
     RasterVertex a0 = va, a1 = va, b0 = vb, b1 = vb;
     a0.x -= ox, a0.y -= oy, a1.x += ox, a1.y += oy;
     b0.x -= ox, b0.y -= oy, b1.x += ox, b1.y += oy;
-    Triangle triangle;
-    if (SetUpTriangle(a0, a1, b1, triangle))
-        Submit(triangle);
-    if (SetUpTriangle(a0, b1, b0, triangle))
-        Submit(triangle);
+    Submit(a0, a1, b1);
+    Submit(a0, b1, b0);
 }
 
 void Board::Clear(uint16_t colour, uint16_t depth)
@@ -168,20 +165,26 @@ void Board::Clear(uint16_t colour, uint16_t depth)
     command.clear.rect = state.clip;
     command.clear.color = colour;
     command.clear.depth = depth;
-    queue.push_back(command);
-    if (queue.size() >= kQueueLimit)
-        Flush();
+    Record(command);
+}
+
+void Board::Dispatch()
+{
+    RasterBatch& batch = recording();
+    if (batch.empty())
+        return;
+    batch.bins.Build(batch.commands, fb.height);
+    threads.Start(batch, fb);
+    recordingIndex = 1 - recordingIndex;
+    // The batch drawn before this one is done (Start waited for it).
+    recording().Clear();
+    pipelineDirty = true;
 }
 
 void Board::Flush()
 {
-    if (queue.empty())
-        return;
-    threads.Run(queue, fb);
-    queue.clear();
-    // Keep only the current pipeline; nothing refers to the others now.
-    while (pipelines.size() > 1)
-        pipelines.pop_front();
+    Dispatch();
+    threads.Wait();
 }
 
 void Board::Swap()

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -66,7 +65,8 @@ public:
     TextureUnit units[kTmuCount];
     void StateChanged() { pipelineDirty = true; }
 
-    // Drawing: queued, carried out by Flush (and when the queue is full).
+    // Drawing: recorded into a batch that the raster threads draw while the
+    // next one is recorded; Flush returns when everything is drawn.
     void DrawTriangle(const unsigned char* a, const unsigned char* b, const unsigned char* c);
     void DrawLine(const unsigned char* a, const unsigned char* b);
     void Clear(uint16_t colour, uint16_t depth);
@@ -83,15 +83,19 @@ public:
 private:
     RasterVertex Fetch(const unsigned char* vertex, int coordinateSet) const;
     const Pipeline& CurrentPipeline();
-    void Submit(const Triangle& triangle);
+    void Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+    void Record(const RasterCommand& command);
+    // Hands the recorded batch to the raster threads and starts a new one.
+    void Dispatch();
+    RasterBatch& recording() { return batches[recordingIndex]; }
 
     bool open = false;
     Framebuffer fb;
     std::unique_ptr<Presenter> presenter;
     bool pipelineDirty = true;
-    // Pipelines referred to by queued commands; the last one is current.
-    std::deque<Pipeline> pipelines;
-    std::vector<RasterCommand> queue;
+    // One batch recorded while the other one may be drawn.
+    RasterBatch batches[2];
+    int recordingIndex = 0;
     RasterThreads threads;
 };
 

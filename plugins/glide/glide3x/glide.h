@@ -285,7 +285,8 @@ GLIDE_API FxBool grLfbReadRegion(GrBuffer_t buffer, FxU32 x, FxU32 y, FxU32 widt
 // The number of threads that rasterize beside the caller (0: the caller
 // draws everything itself). The picture does not depend on it. At
 // grSstWinOpen the environment variable GLIDE3X_THREADS=N sets N threads in
-// all, the caller's included; without it the machine's cores, up to 4.
+// all, the caller's included; without it one helper per usable core but one (at
+// least one), and the caller draws too while it waits for them.
 GLIDE_API void grRasterThreads(int count);
 // Waits until every call made so far has reached the buffers.
 GLIDE_API void grFinish(void);

@@ -32,9 +32,12 @@ inline float WFromDepth(uint32_t depth)
 }
 
 constexpr int kFogTableEntries = 64;
-// Fog amount 0..256 for every depth code >> 4, interpolated from the table.
+// Fog amount 0..256 for every depth code >> 4, interpolated from the table;
+// one spare entry after the last, so a 32-bit read of the last one stays
+// inside.
+constexpr int kFogCodes = 4096;
 struct FogLut {
-    uint16_t amount[4096];
+    uint16_t amount[kFogCodes + 1] = {};
 };
 std::shared_ptr<const FogLut> BuildFogLut(const GrFog_t* table);
 

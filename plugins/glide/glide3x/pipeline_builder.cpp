@@ -165,7 +165,7 @@ Pipeline BuildPipeline(const RenderState& s, const TextureUnit (&units)[kTmuCoun
 std::shared_ptr<const FogLut> BuildFogLut(const GrFog_t* table)
 {
     auto lut = std::make_shared<FogLut>();
-    for (int k = 0; k < 4096; ++k) {
+    for (int k = 0; k < kFogCodes; ++k) {
         // Depth code k * 16 lies at k / 64 entries along the table.
         const int i = k >> 6;
         const double frac = (k & 63) / 64.0;

@@ -3,364 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "span_kernel.h"
 
 namespace glide3x {
 
 namespace {
 
-// ------------------------------------------------------------------ dither
-
-// Thresholds of the 4 x 4 ordered dither, offset so that a channel value
-// that comes from a 5- or 6-bit value converts back to that value exactly.
-constexpr int kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
-
-// One flat table so a row's cursor can step from the red cells to the green
-// and blue ones: red at 0, green at kDitherChannel and blue at
-// 2 * kDitherChannel entries, each channel 16 cells of 256 values.
-constexpr int kDitherChannel = 16 * 256;
-
-struct DitherTables {
-    uint16_t cells[3 * kDitherChannel];
-    DitherTables()
-    {
-        for (int cell = 0; cell < 16; ++cell) {
-            const int t5 = 22 + kBayer[cell] * 14;
-            const int t6 = 46 + kBayer[cell] * 10;
-            for (int c = 0; c < 256; ++c) {
-                const int v5 = (c * 31 + t5) / 255;
-                const int v6 = (c * 63 + t6) / 255;
-                const int at = cell * 256 + c;
-                cells[at] = static_cast<uint16_t>(v5 << 11);
-                cells[kDitherChannel + at] = static_cast<uint16_t>(v6 << 5);
-                cells[2 * kDitherChannel + at] = static_cast<uint16_t>(v5);
-            }
-        }
-    }
-};
-const DitherTables dither;
-
-// One row's cells of the dither tables.
-struct DitherRow {
-    const uint16_t* base;
-    bool enabled;
-    explicit DitherRow(int y, bool on) : base(dither.cells + (y & 3) * 4 * 256), enabled(on) {}
-    uint16_t Pixel(int x, uint32_t r, uint32_t g, uint32_t b) const { return DitherPixelAt(base, enabled, x, r, g, b); }
-
-    static uint16_t DitherPixelAt(const uint16_t* base, bool enabled, int x, uint32_t r, uint32_t g, uint32_t b)
-    {
-        if (!enabled)
-            return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-        const int cell = (x & 3) << 8;
-        return static_cast<uint16_t>(base[cell + r] | base[kDitherChannel + cell + g] |
-                                     base[2 * kDitherChannel + cell + b]);
-    }
-};
-
-inline void UnpackPixel(uint32_t p, uint32_t& r, uint32_t& g, uint32_t& b)
+// std::floor and std::ceil, the same values (signed zeros, infinities and
+// NaN included) without a library call where the processor has no rounding
+// instruction: a value of 2^mantissa bits or more is an integer already.
+inline float Floor(float v)
 {
-    r = ((p >> 8) & 0xF8) | (p >> 13);
-    g = ((p >> 3) & 0xFC) | ((p >> 9) & 3);
-    b = ((p << 3) & 0xF8) | ((p >> 2) & 7);
+    constexpr float kIntegral = 8388608.0f;  // 2^23
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const float i = static_cast<float>(static_cast<int32_t>(v));
+    return i > v ? i - 1.0f : (i == v ? v : i);
 }
 
-// ------------------------------------------------------------------ sampling
-
-[[maybe_unused]] inline uint64_t Spread(uint32_t c)
+inline double Ceil(double v)
 {
-    return (c & 0x00FF00FFull) | (static_cast<uint64_t>(c & 0xFF00FF00u) << 24);
+    constexpr double kIntegral = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const double i = static_cast<double>(static_cast<int64_t>(v));
+    return i < v ? i + 1.0 : (i == v ? v : i);
 }
 
-[[maybe_unused]] inline uint32_t Gather(uint64_t v)
+// The dither of single pixels, for DitherPixel.
+uint16_t DitherOne(int r, int g, int b, int x, int y)
 {
-    return static_cast<uint32_t>(v & 0x00FF00FFu) | static_cast<uint32_t>((v >> 24) & 0xFF00FF00u);
-}
-
-inline int WrapOrClamp(int i, int mask, bool clamp)
-{
-    if (!clamp)
-        return i & mask;
-    return i < 0 ? 0 : (i > mask ? mask : i);
-}
-
-// s, t in texels of the level, 16.16 fixed point.
-__attribute__((always_inline)) inline uint32_t SamplePoint(const SampledLevel& lv, int32_t s, int32_t t, bool clampS, bool clampT)
-{
-    const int x = WrapOrClamp(s >> 16, lv.widthMask, clampS);
-    const int y = WrapOrClamp(t >> 16, lv.heightMask, clampT);
-    return lv.texels[(y << lv.widthShift) + x];
-}
-
-// Bilinear with 4 bits of sub-texel position, like boards of the kind.
-__attribute__((always_inline)) inline uint32_t SampleBilinear(const SampledLevel& lv, int32_t s, int32_t t, bool clampS, bool clampT)
-{
-    s -= 0x8000;
-    t -= 0x8000;
-    const int xi = s >> 16;
-    const int yi = t >> 16;
-    const uint32_t fx = (static_cast<uint32_t>(s) >> 12) & 15;
-    const uint32_t fy = (static_cast<uint32_t>(t) >> 12) & 15;
-    int x0, x1, y0, y1;
-    if (!clampS && !clampT) {
-        x0 = xi & lv.widthMask;
-        x1 = (xi + 1) & lv.widthMask;
-        y0 = yi & lv.heightMask;
-        y1 = (yi + 1) & lv.heightMask;
-    } else {
-        x0 = WrapOrClamp(xi, lv.widthMask, clampS);
-        x1 = WrapOrClamp(xi + 1, lv.widthMask, clampS);
-        y0 = WrapOrClamp(yi, lv.heightMask, clampT);
-        y1 = WrapOrClamp(yi + 1, lv.heightMask, clampT);
-    }
-    const uint32_t* row0 = lv.texels + (y0 << lv.widthShift);
-    const uint32_t* row1 = lv.texels + (y1 << lv.widthShift);
-#if defined(__SSE2__)
-    // Channels as 16-bit pairs (left, right), weighted by (16 - fx, fx),
-    // then the two rows by (16 - fy, fy).
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row0[x0])), _mm_cvtsi32_si128(static_cast<int>(row0[x1]))),
-        zero);
-    const __m128i bottom = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row1[x0])), _mm_cvtsi32_si128(static_cast<int>(row1[x1]))),
-        zero);
-    const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (16 - fx)));
-    const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (16 - fy)));
-    const __m128i upper = _mm_madd_epi16(top, wx);
-    const __m128i lower = _mm_madd_epi16(bottom, wx);
-    const __m128i rows = _mm_unpacklo_epi16(_mm_packs_epi32(upper, upper), _mm_packs_epi32(lower, lower));
-    const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(rows, wy), 8);
-    const __m128i packed = _mm_packs_epi32(sum, sum);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
-#else
-    const uint64_t w11 = fx * fy;
-    const uint64_t w01 = (16 - fx) * fy;
-    const uint64_t w10 = fx * (16 - fy);
-    const uint64_t w00 = 256 - w11 - w01 - w10;
-    const uint64_t sum =
-        Spread(row0[x0]) * w00 + Spread(row0[x1]) * w10 + Spread(row1[x0]) * w01 + Spread(row1[x1]) * w11;
-    return Gather(sum >> 8);
-#endif
-}
-
-// ------------------------------------------------------------------ depth
-
-inline bool DepthPasses(GrCmpFnc_t f, uint32_t d, uint32_t stored)
-{
-    switch (f) {
-    case GR_CMP_NEVER: return false;
-    case GR_CMP_LESS: return d < stored;
-    case GR_CMP_EQUAL: return d == stored;
-    case GR_CMP_LEQUAL: return d <= stored;
-    case GR_CMP_GREATER: return d > stored;
-    case GR_CMP_NOTEQUAL: return d != stored;
-    case GR_CMP_GEQUAL: return d >= stored;
-    default: return true;
-    }
-}
-
-// ------------------------------------------------------------------ blending
-
-inline uint32_t Scale256(uint32_t v) { return v + (v >> 7); }  // 0..255 to 0..256
-
-inline uint32_t BlendFactor(GrAlphaBlendFnc_t f, bool source, uint32_t srcC, uint32_t dstC, uint32_t a256)
-{
-    switch (f) {
-    case GR_BLEND_ZERO: return 0;
-    case GR_BLEND_ONE: return 256;
-    case GR_BLEND_SRC_ALPHA: return a256;
-    case GR_BLEND_ONE_MINUS_SRC_ALPHA: return 256 - a256;
-    case GR_BLEND_DST_COLOR: return Scale256(source ? dstC : srcC);  // SRC_COLOR on the frame side
-    case GR_BLEND_ONE_MINUS_DST_COLOR: return 256 - Scale256(source ? dstC : srcC);
-    case GR_BLEND_DST_ALPHA: return 256;  // no alpha buffer: the frame's alpha is 1
-    case GR_BLEND_ONE_MINUS_DST_ALPHA: return 0;
-    default: return 0;
-    }
-}
-
-// ------------------------------------------------------------------ spans
-
-struct SpanCursor {
-    int32_t s = 0, t = 0, ds = 0, dt = 0;  // level texels, 16.16
-    int32_t r = 0, g = 0, b = 0, a = 0;    // 0..255, 16.16
-    int32_t dr = 0, dg = 0, db = 0, da = 0;
-    float q = 0, dq = 0;
-};
-
-template <bool Textured, bool Bilinear, BlendMode Blend>
-void ShadeRun(const Pipeline& p, const SampledLevel& lv, uint16_t* __restrict color, uint16_t* __restrict depth, int x,
-              int n, const DitherRow& row, SpanCursor& c)
-{
-    const uint16_t* __restrict ditherBase = row.base;
-    const bool ditherOn = row.enabled;
-    const SampledLevel level = lv;
-    const bool depthTest = p.depthTest;
-    const bool lessTest = p.depthFunction == GR_CMP_LESS;
-    const bool depthWrite = p.depthWrite;
-    const bool chroma = p.chromaKey;
-    const bool texelRgb = p.texelRgb;
-    const bool texelAlpha = p.texelAlpha;
-    const bool fog = p.fog;
-    const bool clampS = p.clampS, clampT = p.clampT;
-    const uint16_t* fogAmount = fog ? p.fogLut->amount : nullptr;
-    const int fogR = p.fogRgb[0], fogG = p.fogRgb[1], fogB = p.fogRgb[2];
-    const uint32_t key = p.chromaRgb;
-
-    int32_t s = c.s, t = c.t, r = c.r, g = c.g, b = c.b, a = c.a;
-    const int32_t ds = c.ds, dt = c.dt, dr = c.dr, dg = c.dg, db = c.db, da = c.da;
-    float q = c.q;
-    const float dq = c.dq;
-#if defined(__SSE2__)
-    // Textured: the colour steps as four 16.16 lanes (b, g, r, a) and
-    // multiplies the texel lanes; lanes the texel does not take part in are
-    // multiplied by 255, which keeps the colour as it is.
-    constexpr bool kVector = Textured;
-    __m128i colour = _mm_set_epi32(a, r, g, b);
-    const __m128i colourStep = _mm_set_epi32(da, dr, dg, db);
-    const __m128i unused = _mm_set_epi16(0, 0, 0, 0, texelAlpha ? 0 : 255, texelRgb ? 0 : 255, texelRgb ? 0 : 255,
-                                         texelRgb ? 0 : 255);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i zero = _mm_setzero_si128();
-#else
-    constexpr bool kVector = false;
-#endif
-    for (int end = x + n; x < end; ++x, s += ds, t += dt, q += dq) {
-        if constexpr (!kVector) {
-            r += dr, g += dg, b += db, a += da;
-        }
-#if defined(__SSE2__)
-        const __m128i here = colour;
-        if constexpr (kVector)
-            colour = _mm_add_epi32(colour, colourStep);
-#endif
-        const uint32_t d = DepthFromQ(q);
-        if (depthTest) {
-            const uint32_t stored = depth[x];
-            if (lessTest ? !(d < stored) : !DepthPasses(p.depthFunction, d, stored))
-                continue;
-        }
-        uint32_t cr, cg, cb, ca;
-        if constexpr (Textured) {
-            const uint32_t texel = Bilinear ? SampleBilinear(level, s, t, clampS, clampT)
-                                            : SamplePoint(level, s, t, clampS, clampT);
-            if (chroma && (texel & 0xFFFFFF) == key)
-                continue;
-#if defined(__SSE2__)
-            const __m128i c16 = _mm_packs_epi32(_mm_srli_epi32(here, 16), zero);
-            const __m128i t16 =
-                _mm_or_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero), unused);
-            const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t16, _mm_add_epi16(c16, one)), 8);
-            const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
-            cb = out & 0xFF;
-            cg = (out >> 8) & 0xFF;
-            cr = (out >> 16) & 0xFF;
-            ca = out >> 24;
-#else
-            // The colour of this pixel: one step back from the stepped values.
-            cr = static_cast<uint32_t>(r - dr) >> 16;
-            cg = static_cast<uint32_t>(g - dg) >> 16;
-            cb = static_cast<uint32_t>(b - db) >> 16;
-            ca = static_cast<uint32_t>(a - da) >> 16;
-            if (texelRgb) {
-                cr = (((texel >> 16) & 0xFF) * (cr + 1)) >> 8;
-                cg = (((texel >> 8) & 0xFF) * (cg + 1)) >> 8;
-                cb = ((texel & 0xFF) * (cb + 1)) >> 8;
-            }
-            if (texelAlpha)
-                ca = ((texel >> 24) * (ca + 1)) >> 8;
-#endif
-        } else {
-            cr = static_cast<uint32_t>(r - dr) >> 16;
-            cg = static_cast<uint32_t>(g - dg) >> 16;
-            cb = static_cast<uint32_t>(b - db) >> 16;
-            ca = static_cast<uint32_t>(a - da) >> 16;
-        }
-        if (depthWrite)
-            depth[x] = static_cast<uint16_t>(d);
-        if (fog) {
-            const int f = fogAmount[d >> 4];
-            cr = static_cast<uint32_t>(static_cast<int>(cr) + (((fogR - static_cast<int>(cr)) * f) >> 8));
-            cg = static_cast<uint32_t>(static_cast<int>(cg) + (((fogG - static_cast<int>(cg)) * f) >> 8));
-            cb = static_cast<uint32_t>(static_cast<int>(cb) + (((fogB - static_cast<int>(cb)) * f) >> 8));
-        }
-        if constexpr (Blend == BlendMode::Alpha) {
-            uint32_t fr, fg, fb;
-            UnpackPixel(color[x], fr, fg, fb);
-            const uint32_t a256 = Scale256(ca);
-            cr = (cr * a256 + fr * (256 - a256)) >> 8;
-            cg = (cg * a256 + fg * (256 - a256)) >> 8;
-            cb = (cb * a256 + fb * (256 - a256)) >> 8;
-        } else if constexpr (Blend == BlendMode::Multiply) {
-            uint32_t fr, fg, fb;
-            UnpackPixel(color[x], fr, fg, fb);
-            cr = (cr * Scale256(fr)) >> 8;
-            cg = (cg * Scale256(fg)) >> 8;
-            cb = (cb * Scale256(fb)) >> 8;
-        } else if constexpr (Blend == BlendMode::General) {
-            uint32_t fr, fg, fb;
-            UnpackPixel(color[x], fr, fg, fb);
-            const uint32_t a256 = Scale256(ca);
-            const uint32_t src[3] = {cr, cg, cb};
-            const uint32_t dst[3] = {fr, fg, fb};
-            uint32_t out[3];
-            for (int i = 0; i < 3; ++i) {
-                const uint32_t v = src[i] * BlendFactor(p.srcFactor, true, src[i], dst[i], a256) +
-                                   dst[i] * BlendFactor(p.dstFactor, false, src[i], dst[i], a256);
-                out[i] = std::min<uint32_t>(255, v >> 8);
-            }
-            cr = out[0];
-            cg = out[1];
-            cb = out[2];
-        }
-        color[x] = DitherRow::DitherPixelAt(ditherBase, ditherOn, x, cr, cg, cb);
-    }
-#if defined(__SSE2__)
-    if constexpr (kVector) {
-        alignas(16) int32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), colour);
-        b = lanes[0], g = lanes[1], r = lanes[2], a = lanes[3];
-    }
-#endif
-    c.s = s;
-    c.t = t;
-    c.r = r;
-    c.g = g;
-    c.b = b;
-    c.a = a;
-    c.q = q;
-}
-
-using ShadeFn = void (*)(const Pipeline&, const SampledLevel&, uint16_t*, uint16_t*, int, int, const DitherRow&,
-                         SpanCursor&);
-
-template <BlendMode Blend>
-struct ShadeSet {
-    static constexpr ShadeFn flat = &ShadeRun<false, false, Blend>;
-    static constexpr ShadeFn point = &ShadeRun<true, false, Blend>;
-    static constexpr ShadeFn bilinear = &ShadeRun<true, true, Blend>;
-};
-
-struct ShadeChoice {
-    ShadeFn flat, point, bilinear;
-};
-
-ShadeChoice ChooseShade(BlendMode blend)
-{
-    switch (blend) {
-    case BlendMode::Alpha:
-        return {ShadeSet<BlendMode::Alpha>::flat, ShadeSet<BlendMode::Alpha>::point, ShadeSet<BlendMode::Alpha>::bilinear};
-    case BlendMode::Multiply:
-        return {ShadeSet<BlendMode::Multiply>::flat, ShadeSet<BlendMode::Multiply>::point,
-                ShadeSet<BlendMode::Multiply>::bilinear};
-    case BlendMode::General:
-        return {ShadeSet<BlendMode::General>::flat, ShadeSet<BlendMode::General>::point,
-                ShadeSet<BlendMode::General>::bilinear};
-    default:
-        return {ShadeSet<BlendMode::Opaque>::flat, ShadeSet<BlendMode::Opaque>::point,
-                ShadeSet<BlendMode::Opaque>::bilinear};
-    }
+    auto channel = [](int c, int levels, int threshold) { return (c * levels + threshold) / 255; };
+    const int cell = DitherCell(x, y);
+    return static_cast<uint16_t>((channel(r, 31, Threshold5(cell)) << 11) | (channel(g, 63, Threshold6(cell)) << 5) |
+                                 channel(b, 31, Threshold5(cell)));
 }
 
 constexpr int kSegment = 16;  // pixels between perspective divisions
@@ -408,20 +84,20 @@ int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, floa
     return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
 }
 
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, int level, float sStart, float tStart, float sEnd,
-                    float tEnd, float invSteps, SpanCursor& c)
+void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
+                    float invSteps, SpanCursor& c)
 {
-    const float scale = p.texture.texelsPerUnit / static_cast<float>(1 << level);
+    const float scale = lv.texelsPerUnit;
     float s0 = sStart * scale, t0 = tStart * scale;
     float s1 = sEnd * scale, t1 = tEnd * scale;
-    const float w = static_cast<float>(lv.widthMask + 1), h = static_cast<float>(lv.heightMask + 1);
+    const float w = lv.width, h = lv.height;
     if (!p.clampS) {
-        const float shift = std::floor(s0 * (1.0f / w)) * w;
+        const float shift = Floor(s0 * lv.inverseWidth) * w;
         s0 -= shift;
         s1 -= shift;
     }
     if (!p.clampT) {
-        const float shift = std::floor(t0 * (1.0f / h)) * h;
+        const float shift = Floor(t0 * lv.inverseHeight) * h;
         t0 -= shift;
         t1 -= shift;
     }
@@ -446,8 +122,8 @@ const SampledLevel kWhiteLevel = [] {
     return lv;
 }();
 
-void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, uint16_t* color, uint16_t* depth,
-              int row, int x0, int x1)
+void DrawSpan(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, uint16_t* color, uint16_t* depth,
+              int width, int row, int x0, int x1)
 {
     const double yc = row + 0.5;
     const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
@@ -472,13 +148,12 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
     c.q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     c.dq = static_cast<float>(tri.planes[AttrQ].dx);
 
-    const DitherRow dither(row, p.dither);
     if (!p.textured) {
-        shade.flat(p, kWhiteLevel, color, depth, x0, count, dither, c);
+        shade.For(count).flat(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
         return;
     }
     if (!p.texture.valid) {
-        shade.point(p, kWhiteLevel, color, depth, x0, count, dither, c);
+        shade.For(count).point(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
         return;
     }
 
@@ -491,6 +166,12 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
     float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     float invQ0 = 1.0f / std::max(Q, kMinQ);
     float s0 = S * invQ0, t0 = T * invQ0;
+    // Without mip mapping, and with one filter for both footprints, every
+    // pixel samples level 0 the same way: no footprint is needed. Otherwise
+    // the level at a segment's end point is the next segment's start level.
+    const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
+    bool magnifiedStart = false;
+    int levelStart = levelsMayDiffer ? ChooseLevel(p, gradients, s0, t0, invQ0, magnifiedStart) : 0;
     for (int x = x0; x < x1;) {
         const int n = std::min(kSegment, x1 - x);
         // The end point is the first pixel of the next segment, or this
@@ -502,22 +183,24 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
         const float s1 = S1 * invQ1, t1 = T1 * invQ1;
         // Pixels of the segment in runs of one level (and filter): a run
         // starts at a pixel whose s, t are exact and steps toward the end point.
-        bool magnified = false;
-        int level = ChooseLevel(p, gradients, s0, t0, invQ0, magnified);
+        bool magnified = magnifiedStart;
+        int level = levelStart;
         float runS = s0, runT = t0;
         int runStart = 0;
         auto shadeRun = [&](int runEnd) {
             const SampledLevel& lv = p.texture.levels[level];
             const int runSteps = steps - runStart;
-            SetTexelCursor(p, lv, level, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
+            SetTexelCursor(p, lv, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
                            c);
             const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
-            (bilinear ? shade.bilinear : shade.point)(p, lv, color, depth, x + runStart, runEnd - runStart, dither, c);
+            const int pixels = runEnd - runStart;
+            const SpanKernels& kernels = shade.For(pixels);
+            (bilinear ? kernels.bilinear : kernels.point)(p, lv, SpanTarget{color, depth, x + runStart, pixels, row, width},
+                                                           c);
         };
         bool magnifiedEnd = false;
-        const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
-        if (levelsMayDiffer && (ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) != level ||
-                                magnifiedEnd != magnified)) {
+        const int levelEnd = levelsMayDiffer ? ChooseLevel(p, gradients, s1, t1, invQ1, magnifiedEnd) : 0;
+        if (levelsMayDiffer && (levelEnd != level || magnifiedEnd != magnified)) {
             // The footprint crosses a level inside the segment: find where,
             // pixel by pixel, from each pixel's own footprint.
             for (int i = 1; i < n; ++i) {
@@ -539,6 +222,8 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
         x += n;
         S = S1, T = T1, Q = Q1;
         s0 = s1, t0 = t1, invQ0 = invQ1;
+        levelStart = levelEnd;
+        magnifiedStart = magnifiedEnd;
     }
 }
 
@@ -546,7 +231,7 @@ void DrawSpan(const Triangle& tri, const Pipeline& p, const ShadeChoice& shade, 
 
 uint16_t DitherPixel(int r, int g, int b, int x, int y)
 {
-    return DitherRow(y, true).Pixel(x, static_cast<uint32_t>(r), static_cast<uint32_t>(g), static_cast<uint32_t>(b));
+    return DitherOne(r, g, b, x, y);
 }
 
 uint16_t PackPixel(int r, int g, int b)
@@ -554,18 +239,43 @@ uint16_t PackPixel(int r, int g, int b)
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+namespace {
+
+// Positions snap to 1/16 pixel, as the board's set-up does.
+double Snap(float v) { return std::nearbyint(static_cast<double>(v) * 16.0) / 16.0; }
+
+constexpr float kPositionLimit = 1e6f;
+
+bool UsablePosition(const RasterVertex& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kPositionLimit &&
+           std::fabs(v.y) <= kPositionLimit;
+}
+
+// The first row whose centre lies at or above y.
+int RowAt(double y) { return static_cast<int>(Ceil(y - 0.5)); }
+
+}  // namespace
+
+bool TriangleRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RowRange& rows)
+{
+    if (!UsablePosition(a) || !UsablePosition(b) || !UsablePosition(c))
+        return false;
+    const double ya = Snap(a.y), yb = Snap(b.y), yc = Snap(c.y);
+    rows.begin = RowAt(std::min({ya, yb, yc}));
+    rows.end = RowAt(std::max({ya, yb, yc}));
+    return true;
+}
+
 bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Triangle& out)
 {
-    // Positions snap to 1/16 pixel, as the board's set-up does.
-    auto snap = [](float v) { return std::nearbyint(static_cast<double>(v) * 16.0) / 16.0; };
     const RasterVertex* v[3] = {&a, &b, &c};
     double px[3], py[3];
     for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(v[i]->x) || !std::isfinite(v[i]->y) || std::fabs(v[i]->x) > 1e6f ||
-            std::fabs(v[i]->y) > 1e6f)
+        if (!UsablePosition(*v[i]))
             return false;
-        px[i] = snap(v[i]->x);
-        py[i] = snap(v[i]->y);
+        px[i] = Snap(v[i]->x);
+        py[i] = Snap(v[i]->y);
     }
     // Sort by y (then x) so that every triangle sees its edges the same way.
     int order[3] = {0, 1, 2};
@@ -587,8 +297,8 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     out.upperEdge = makeEdge(i1, i2);
     out.yMiddle = py[i1];
     out.longOnLeft = cross < 0.0;
-    out.rowBegin = static_cast<int>(std::ceil(py[i0] - 0.5));
-    out.rowEnd = static_cast<int>(std::ceil(py[i2] - 0.5));
+    out.rowBegin = RowAt(py[i0]);
+    out.rowEnd = RowAt(py[i2]);
 
     // Planes of the attributes over the snapped positions.
     out.refX = px[0];
@@ -612,38 +322,35 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
     return true;
 }
 
-void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& clip, Framebuffer& fb, RowShare share)
+void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const ClipRect& clip, Framebuffer& fb, RowRange rows)
 {
     if (p.discardAll)
         return;
-    const int rowBegin = std::max(tri.rowBegin, clip.y0);
-    const int rowEnd = std::min(tri.rowEnd, clip.y1);
-    const ShadeChoice shade = ChooseShade(p.blend);
+    const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
+    const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
+    const KernelChoice shade = ChooseSpanKernels(p);
     uint16_t* colorBuffer = fb.color[fb.back].data();
     uint16_t* depthBuffer = fb.depth.data();
     for (int row = rowBegin; row < rowEnd; ++row) {
-        if (!share.Owns(row))
-            continue;
         const double yc = row + 0.5;
         const double xLong = tri.longEdge.At(yc);
         const double xShort = (yc < tri.yMiddle ? tri.lowerEdge : tri.upperEdge).At(yc);
         const double xl = tri.longOnLeft ? xLong : xShort;
         const double xr = tri.longOnLeft ? xShort : xLong;
-        const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(std::max(xl - 0.5, -1e7))));
-        const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(xr - 0.5, 1e7))));
+        const int x0 = std::max(clip.x0, static_cast<int>(Ceil(std::max(xl - 0.5, -1e7))));
+        const int x1 = std::min(clip.x1, static_cast<int>(Ceil(std::min(xr - 0.5, 1e7))));
         if (x0 >= x1)
             continue;
         const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
-        DrawSpan(tri, p, shade, colorBuffer + offset, depthBuffer + offset, row, x0, x1);
+        DrawSpan(tri, p, shade, colorBuffer + offset, depthBuffer + offset, fb.width, row, x0, x1);
     }
 }
 
-void ClearRect(const ClearRequest& request, Framebuffer& fb, RowShare share)
+void ClearRect(const ClearRequest& request, Framebuffer& fb, RowRange rows)
 {
     const ClipRect& r = request.rect;
-    for (int row = r.y0; row < r.y1; ++row) {
-        if (!share.Owns(row))
-            continue;
+    const int rowEnd = std::min(r.y1, rows.end);
+    for (int row = std::max(r.y0, rows.begin); row < rowEnd; ++row) {
         const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
         std::fill(fb.color[fb.back].begin() + static_cast<long>(offset + r.x0),
                   fb.color[fb.back].begin() + static_cast<long>(offset + r.x1), request.color);

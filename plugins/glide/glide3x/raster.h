@@ -8,7 +8,9 @@
 // neither overlap nor leave a gap.
 //
 // Every row is computed from the set-up alone, never from the rows before
-// it, so any split of the rows between threads gives the same picture.
+// it, so any split of the rows between threads gives the same picture. A
+// row's span is computed whole (its values step along it from its first
+// pixel), so work is split between threads by rows, never inside a row.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,12 @@
 #include "pipeline.h"
 
 namespace glide3x {
+
+// The rows one piece of work may touch: [begin, end).
+struct RowRange {
+    int begin = 0;
+    int end = 1 << 30;
+};
 
 // The values the rasterizer interpolates at one corner. s and t are
 // premultiplied by q, as the caller hands them over.
@@ -59,6 +67,10 @@ struct Triangle {
 // False for a triangle that covers no pixel centre (degenerate, not finite).
 bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Triangle& out);
 
+// The rows SetUpTriangle gives the triangle (rowBegin, rowEnd), without the
+// rest of the set-up; false where it would refuse the positions.
+bool TriangleRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RowRange& rows);
+
 struct Framebuffer {
     int width = 0;
     int height = 0;
@@ -72,22 +84,15 @@ struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
 };
 
-// The rows a thread owns: bands of 8 rows dealt round robin.
-struct RowShare {
-    int index = 0;
-    int count = 1;
-    bool Owns(int row) const { return count <= 1 || ((row >> 3) % count) == index; }
-};
-
 void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const ClipRect& clip, Framebuffer& fb,
-                       RowShare share);
+                       RowRange rows);
 
 struct ClearRequest {
     ClipRect rect;
     uint16_t color = 0;
     uint16_t depth = 0xFFFF;
 };
-void ClearRect(const ClearRequest& request, Framebuffer& fb, RowShare share);
+void ClearRect(const ClearRequest& request, Framebuffer& fb, RowRange rows);
 
 // 8-bit channels to a 565 pixel through the 4 x 4 ordered dither (x, y the
 // pixel's position); a colour that is exactly representable stays exact.

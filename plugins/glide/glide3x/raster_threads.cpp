@@ -1,19 +1,46 @@
 #include "raster_threads.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace glide3x {
 
-void Execute(const RasterCommand& command, Framebuffer& fb, RowShare share)
+namespace {
+
+constexpr int kMaxThreads = 256;
+
+// The cores this process may run on: those of its affinity mask where the
+// system tells, else all of the machine's.
+int UsableCores()
 {
-    if (command.kind == RasterCommand::ClearBuffers)
-        ClearRect(command.clear, fb, share);
-    else
-        RasterizeTriangle(command.triangle, *command.pipeline, command.clip, fb, share);
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+int DefaultRasterHelpers()
+{
+    if (const char* env = std::getenv("GLIDE3X_THREADS")) {
+        const int n = std::atoi(env);
+        return std::clamp(n, 1, kMaxThreads) - 1;
+    }
+    return std::clamp(UsableCores() - 1, 1, kMaxThreads);
 }
 
 RasterThreads::~RasterThreads() { Stop(); }
 
 void RasterThreads::Stop()
 {
+    Wait();
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
@@ -27,66 +54,82 @@ void RasterThreads::Stop()
 
 void RasterThreads::Resize(int helpers)
 {
-    if (helpers < 0)
-        helpers = 0;
+    helpers = std::clamp(helpers, 0, kMaxThreads);
     if (helpers == this->helpers())
         return;
     Stop();
     for (int i = 0; i < helpers; ++i)
-        workers.emplace_back(&RasterThreads::WorkerLoop, this, i + 1, generation);
+        workers.emplace_back(&RasterThreads::WorkerLoop, this, current.generation);
 }
 
-void RasterThreads::Run(const std::vector<RasterCommand>& commands, Framebuffer& fb)
+void RasterThreads::Start(const RasterBatch& batch, Framebuffer& fb)
 {
-    if (commands.empty())
-        return;
-    const int shares = helpers() + 1;
-    if (shares == 1) {
-        for (const RasterCommand& c : commands)
-            Execute(c, fb, RowShare{0, 1});
-        return;
-    }
+    Wait();
     {
         std::lock_guard<std::mutex> lock(mutex);
-        batch = &commands;
-        target = &fb;
-        pending = helpers();
-        shareCount = shares;
-        ++generation;
+        current.batch = &batch;
+        current.fb = &fb;
+        current.bandCount = batch.bins.bandCount();
+        ++current.generation;
+        finished.store(0, std::memory_order_relaxed);
+        cursor.store(static_cast<uint64_t>(current.generation) << 32, std::memory_order_release);
+        inFlight = true;
     }
     wake.notify_all();
-    for (const RasterCommand& c : commands)
-        Execute(c, fb, RowShare{0, shares});
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [this] { return pending == 0; });
-    batch = nullptr;
-    target = nullptr;
 }
 
-void RasterThreads::WorkerLoop(int index, unsigned startGeneration)
+int RasterThreads::Claim(const Job& job)
 {
-    unsigned seen = startGeneration;
+    uint64_t at = cursor.load(std::memory_order_acquire);
     for (;;) {
-        const std::vector<RasterCommand>* work;
-        Framebuffer* fb;
-        int shares;
+        if (static_cast<uint32_t>(at >> 32) != job.generation ||
+            static_cast<int>(static_cast<uint32_t>(at)) >= job.bandCount)
+            return -1;
+        if (cursor.compare_exchange_weak(at, at + 1, std::memory_order_acq_rel))
+            return static_cast<int>(static_cast<uint32_t>(at));
+    }
+}
+
+void RasterThreads::DrawBands(const Job& job)
+{
+    for (int band = Claim(job); band >= 0; band = Claim(job)) {
+        job.batch->DrawBand(band, *job.fb);
+        if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.bandCount) {
+            std::lock_guard<std::mutex> lock(mutex);
+            done.notify_all();
+        }
+    }
+}
+
+void RasterThreads::Wait()
+{
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!inFlight)
+            return;
+        job = current;
+    }
+    DrawBands(job);
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return finished.load(std::memory_order_acquire) == job.bandCount; });
+    inFlight = false;
+}
+
+void RasterThreads::WorkerLoop(uint32_t startGeneration)
+{
+    uint32_t seen = startGeneration;
+    for (;;) {
+        Job job;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            wake.wait(lock, [&] { return stopping || generation != seen; });
+            wake.wait(lock, [&] { return stopping || current.generation != seen; });
             if (stopping)
                 return;
-            seen = generation;
-            work = batch;
-            fb = target;
-            shares = shareCount;
+            seen = current.generation;
+            job = current;
         }
-        for (const RasterCommand& c : *work)
-            Execute(c, *fb, RowShare{index, shares});
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            --pending;
-        }
-        done.notify_one();
+        DrawBands(job);
     }
 }
 

@@ -1,26 +1,18 @@
-// The raster threads: they carry out a batch of drawing commands together,
-// each on its own share of the rows, every command in order. The caller
-// takes a share too and returns when the whole batch is done.
+// The raster threads: they draw a batch's bands, each band handed to
+// whichever thread asks next, while the caller goes on recording the next
+// batch. The caller draws bands too once it waits for the batch.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "raster.h"
+#include "raster_batch.h"
 
 namespace glide3x {
-
-struct RasterCommand {
-    enum Kind { DrawTriangle, ClearBuffers } kind = DrawTriangle;
-    Triangle triangle;
-    const Pipeline* pipeline = nullptr;
-    ClipRect clip;
-    ClearRequest clear;
-};
-
-void Execute(const RasterCommand& command, Framebuffer& fb, RowShare share);
 
 class RasterThreads {
 public:
@@ -33,22 +25,41 @@ public:
     void Resize(int helpers);
     int helpers() const { return static_cast<int>(workers.size()); }
 
-    void Run(const std::vector<RasterCommand>& commands, Framebuffer& fb);
+    // Starts drawing the batch (its bins built); the batch and the buffers
+    // stay untouched by the caller until Wait returns. At most one batch is
+    // in flight: Start waits for the one before.
+    void Start(const RasterBatch& batch, Framebuffer& fb);
+    // Returns when the batch in flight, if any, is drawn.
+    void Wait();
 
 private:
-    void WorkerLoop(int index, unsigned startGeneration);
+    struct Job {
+        const RasterBatch* batch = nullptr;
+        Framebuffer* fb = nullptr;
+        uint32_t generation = 0;
+        int bandCount = 0;
+    };
+    void WorkerLoop(uint32_t startGeneration);
+    // Draws bands of the job until none is left to claim.
+    void DrawBands(const Job& job);
+    int Claim(const Job& job);
     void Stop();
 
     std::vector<std::thread> workers;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
-    const std::vector<RasterCommand>* batch = nullptr;
-    Framebuffer* target = nullptr;
-    unsigned generation = 0;
-    int pending = 0;
-    int shareCount = 1;
+    Job current;
+    bool inFlight = false;
     bool stopping = false;
+    // The generation in the upper half, the next band to hand out below.
+    std::atomic<uint64_t> cursor{0};
+    std::atomic<int> finished{0};
 };
+
+// Threads beside the caller by default: GLIDE3X_THREADS=N asks for N in all,
+// the caller's included; otherwise one per usable core but the caller's,
+// and at least one.
+int DefaultRasterHelpers();
 
 }  // namespace glide3x

@@ -60,31 +60,36 @@ uint32_t DecodeTexel(uint16_t w, GrTextureFormat_t format)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-TextureUnit::TextureUnit() : words(kTmuMemoryBytes / 2, 0), decoded(kTmuMemoryBytes / 2, 0) {}
+namespace {
+
+constexpr uint32_t kTexelCount = kTmuMemoryBytes / 2;
+
+}  // namespace
+
+TextureUnit::TextureUnit() : decoded(static_cast<uint32_t*>(std::calloc(kTexelCount, sizeof(uint32_t)))) {}
 
 void TextureUnit::Download(uint32_t address, const GrTexInfo& info)
 {
     const uint32_t bytes = TextureBytes(info);
     // An odd address names no texel: refused, as grTexSource refuses it,
     // rather than rounded down onto the texel before it.
-    if (bytes == 0 || !info.data || address % 2 != 0 || address >= kTmuMemoryBytes)
+    if (!decoded || bytes == 0 || !info.data || address % 2 != 0 || address >= kTmuMemoryBytes)
         return;
     const uint32_t first = address / 2;
-    const uint32_t count = std::min(bytes / 2, static_cast<uint32_t>(words.size()) - first);
+    const uint32_t count = std::min(bytes / 2, kTexelCount - first);
     const uint16_t* src = static_cast<const uint16_t*>(info.data);
-    for (uint32_t i = 0; i < count; ++i) {
-        words[first + i] = src[i];
-        decoded[first + i] = DecodeTexel(src[i], info.format);
-    }
+    uint32_t* dst = decoded.get() + first;
+    for (uint32_t i = 0; i < count; ++i)
+        dst[i] = DecodeTexel(src[i], info.format);
 }
 
 void TextureUnit::SetSource(uint32_t address, const GrTexInfo& info)
 {
     current = TextureSource{};
     const uint32_t bytes = TextureBytes(info);
-    if (bytes == 0 || address % 2 != 0 || address > kTmuMemoryBytes || bytes > kTmuMemoryBytes - address)
+    if (!decoded || bytes == 0 || address % 2 != 0 || address > kTmuMemoryBytes || bytes > kTmuMemoryBytes - address)
         return;
-    const uint32_t* texels = decoded.data() + address / 2;
+    const uint32_t* texels = decoded.get() + address / 2;
     current.largeLodLog2 = info.largeLodLog2;
     for (int lod = info.largeLodLog2; lod >= info.smallLodLog2; --lod) {
         const LevelSize size = SizeOfLevel(lod, info.aspectRatioLog2);
@@ -101,6 +106,14 @@ void TextureUnit::SetSource(uint32_t address, const GrTexInfo& info)
     current.topHeight = top.height;
     // The longer side spans 0..256 in s or t.
     current.texelsPerUnit = static_cast<float>(std::max(top.width, top.height)) / 256.0f;
+    for (int i = 0; i < current.levelCount; ++i) {
+        SampledLevel& level = current.levels[i];
+        level.width = static_cast<float>(level.widthMask + 1);
+        level.height = static_cast<float>(level.heightMask + 1);
+        level.inverseWidth = 1.0f / level.width;
+        level.inverseHeight = 1.0f / level.height;
+        level.texelsPerUnit = current.texelsPerUnit / static_cast<float>(1 << i);
+    }
     current.valid = true;
 }
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "glide.h"
 
@@ -36,6 +37,12 @@ struct SampledLevel {
     int heightShift = 0;
     int widthMask = 0;    // width - 1
     int heightMask = 0;
+    // Set once for the sampler's texel cursor: the sides as floats, their
+    // inverses (exact, the sides being powers of two) and the level's
+    // texels per unit of s or t.
+    float width = 1.0f, height = 1.0f;
+    float inverseWidth = 1.0f, inverseHeight = 1.0f;
+    float texelsPerUnit = 1.0f;
 };
 
 // What a unit samples: set by grTexSource, read while drawing.
@@ -66,8 +73,8 @@ public:
     TextureUnit();
 
     // Copies the levels of `info` into memory at `address`, as far as they
-    // fit; the raw 16-bit words and the decoded texels both. An odd address
-    // or an unusable description changes nothing.
+    // fit, decoded for the sampler. An odd address or an unusable
+    // description changes nothing.
     void Download(uint32_t address, const GrTexInfo& info);
     // Start state: no texture, default filtering and combine (memory kept).
     void Reset()
@@ -83,8 +90,12 @@ public:
     TextureUnitState state;
 
 private:
-    std::vector<uint16_t> words;    // the memory, as stored
-    std::vector<uint32_t> decoded;  // the same words as 0xAARRGGBB
+    struct FreeMemory {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    // The memory as 0xAARRGGBB texels, zero at start. Taken zero-filled from
+    // the system, so pages nothing has written cost neither time nor room.
+    std::unique_ptr<uint32_t, FreeMemory> decoded;
     TextureSource current;
 };
 

@@ -1,0 +1,77 @@
+// The inner loop of the rasterizer: shading one run of pixels of a span
+// under one pipeline, one texture level and one filter. A kernel is chosen
+// once per triangle for the pipeline's state; the vector kernels (SSE2, or
+// AVX2 where the processor has it) give the same pixels as the scalar ones.
+#pragma once
+
+#include <cstdint>
+
+#include "pipeline.h"
+#include "texture_unit.h"
+
+namespace glide3x {
+
+// Values at the run's first pixel and their steps per pixel.
+struct SpanCursor {
+    int32_t s = 0, t = 0, ds = 0, dt = 0;  // level texels, 16.16
+    int32_t r = 0, g = 0, b = 0, a = 0;    // 0..255, 16.16
+    int32_t dr = 0, dg = 0, db = 0, da = 0;
+    float q = 0, dq = 0;
+};
+
+// The pixels [x, x + n) of one row; color and depth point at the row,
+// which is width pixels long and belongs to the calling thread alone.
+struct SpanTarget {
+    uint16_t* color;
+    uint16_t* depth;
+    int x;
+    int n;
+    int row;
+    int width;
+};
+
+// Shades the run and leaves the cursor at the pixel after it.
+using SpanKernel = void (*)(const Pipeline&, const SampledLevel&, const SpanTarget&, SpanCursor&);
+
+struct SpanKernels {
+    SpanKernel flat;      // untextured
+    SpanKernel point;     // point-sampled texel
+    SpanKernel bilinear;  // bilinear texel
+};
+
+enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512 };
+
+// Runs shorter than this go to the scalar kernels: for a few pixels they cost
+// less than a whole vector group does.
+constexpr int kShortRun = 4;
+
+struct KernelChoice {
+    SpanKernels wide;    // the best the instruction set in use has for the state
+    SpanKernels narrow;  // the scalar ones
+    const SpanKernels& For(int pixels) const { return pixels < kShortRun ? narrow : wide; }
+};
+
+// The kernels for the pipeline on the instruction set in use.
+KernelChoice ChooseSpanKernels(const Pipeline& p);
+
+// The instruction set the kernels use: the best the processor has, or the
+// one GLIDE3X_SIMD=scalar|sse2|avx2|avx512 names (read by SelectKernelSet).
+KernelSet CurrentKernelSet();
+void SelectKernelSet();
+
+// Per instruction set: the vector kernels, or all null where the pipeline's
+// state has none (then the scalar ones serve).
+SpanKernels ScalarSpanKernels(const Pipeline& p);
+SpanKernels Sse2SpanKernels(const Pipeline& p);
+SpanKernels Avx2SpanKernels(const Pipeline& p);
+SpanKernels Avx512SpanKernels(const Pipeline& p);
+
+// The thresholds of the 4 x 4 ordered dither, and the 5- and 6-bit
+// thresholds on the 0..255 scale taken from them, so that a channel value
+// that comes from a 5- or 6-bit value converts back to that value exactly.
+constexpr int kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+constexpr int Threshold5(int cell) { return 22 + kBayer[cell] * 14; }
+constexpr int Threshold6(int cell) { return 46 + kBayer[cell] * 10; }
+constexpr int DitherCell(int x, int y) { return (y & 3) * 4 + (x & 3); }
+
+}  // namespace glide3x

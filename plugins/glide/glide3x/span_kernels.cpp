@@ -1,0 +1,81 @@
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "span_kernel.h"
+
+namespace glide3x {
+
+namespace {
+
+std::atomic<KernelSet> selected{KernelSet::Scalar};
+
+KernelSet BestKernelSet()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq"))
+        return KernelSet::Avx512;
+    if (__builtin_cpu_supports("avx2"))
+        return KernelSet::Avx2;
+    if (__builtin_cpu_supports("sse2"))
+        return KernelSet::Sse2;
+#endif
+    return KernelSet::Scalar;
+}
+
+// What GLIDE3X_SIMD asks for, never more than the processor has.
+KernelSet RequestedKernelSet(KernelSet best)
+{
+    const char* env = std::getenv("GLIDE3X_SIMD");
+    if (!env)
+        return best;
+    KernelSet wanted = best;
+    if (std::strcmp(env, "scalar") == 0)
+        wanted = KernelSet::Scalar;
+    else if (std::strcmp(env, "sse2") == 0)
+        wanted = KernelSet::Sse2;
+    else if (std::strcmp(env, "avx2") == 0)
+        wanted = KernelSet::Avx2;
+    return static_cast<int>(wanted) < static_cast<int>(best) ? wanted : best;
+}
+
+void FillGaps(SpanKernels& kernels, const SpanKernels& fallback)
+{
+    if (!kernels.flat)
+        kernels.flat = fallback.flat;
+    if (!kernels.point)
+        kernels.point = fallback.point;
+    if (!kernels.bilinear)
+        kernels.bilinear = fallback.bilinear;
+}
+
+}  // namespace
+
+void SelectKernelSet() { selected.store(RequestedKernelSet(BestKernelSet()), std::memory_order_relaxed); }
+
+KernelSet CurrentKernelSet() { return selected.load(std::memory_order_relaxed); }
+
+KernelChoice ChooseSpanKernels(const Pipeline& p)
+{
+    KernelChoice choice{{}, ScalarSpanKernels(p)};
+    SpanKernels& kernels = choice.wide;
+    switch (CurrentKernelSet()) {
+    case KernelSet::Avx512:
+        kernels = Avx512SpanKernels(p);
+        FillGaps(kernels, Avx2SpanKernels(p));
+        FillGaps(kernels, Sse2SpanKernels(p));
+        break;
+    case KernelSet::Avx2:
+        kernels = Avx2SpanKernels(p);
+        FillGaps(kernels, Sse2SpanKernels(p));
+        break;
+    case KernelSet::Sse2: kernels = Sse2SpanKernels(p); break;
+    default: break;
+    }
+    FillGaps(kernels, choice.narrow);
+    return choice;
+}
+
+}  // namespace glide3x
