@@ -1,23 +1,67 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test, headless: once in a normal build
-# and once under AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
+# and once under AddressSanitizer and UndefinedBehaviorSanitizer. Both halves
+# always run; each ends with a one-line verdict, and the script fails when
+# either half failed. VORNA_TEST_JOBS sets how many tests run at once (all
+# the processors this script may use, unless set).
+set -uo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
+./tools/install-deps.sh || exit 1
 
-jobs=$(nproc)
+jobs=${VORNA_TEST_JOBS:-$(nproc)}
+# Only a guard against a test that hangs, many times what the slowest test
+# needs on two busy processors: no verdict measures time.
+hang_guard_seconds=900
+
+# Configures, builds and tests one half; leaves "<title>: N tests passed" or
+# "<title>: FAILED (...)" in $verdict and returns non-zero on failure.
+verdict=
+fail() { verdict="$1: FAILED ($2)"; echo "$verdict"; return 1; }
 run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  local title=$1 dir=$2; shift 2
+  echo "== $title =="
+  # The folder is configured here with the tests on, whatever an earlier
+  # configuration (./play.sh builds without them) left in its cache.
+  if ! cmake -S . -B "$dir" -G Ninja -DVORNA_TESTS=ON "$@" >/dev/null; then
+    fail "$title" configuring; return
+  fi
+  if ! cmake --build "$dir" -j "$jobs"; then
+    fail "$title" building; return
+  fi
+  local log status
+  log=$(mktemp)
   # A virtual X server lets the OpenGL tests open real windows too.
   (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-      ctest --output-on-failure -j "$jobs" --timeout 600)
+      ctest --output-on-failure --no-tests=error -j "$jobs" --timeout "$hang_guard_seconds") 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  # ctest's summary: "N% tests passed, K tests failed out of T".
+  local summary failed total
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+  total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
+  if [ -z "$summary" ]; then
+    fail "$title" "no tests ran"; return
+  fi
+  if [ "$failed" -ne 0 ]; then
+    fail "$title" "$failed of $total"; return
+  fi
+  if [ "$status" -ne 0 ]; then
+    fail "$title" "ctest exit status $status"; return
+  fi
+  verdict="$title: $total tests passed"
+  echo "$verdict"
 }
 
 export LIBGL_ALWAYS_SOFTWARE=1
 
-echo "== normal build =="
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== sanitizer build =="
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVORNA_SANITIZE=ON
+verdicts=()
+result=0
+run_suite "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo || result=1
+verdicts+=("$verdict")
+run_suite "sanitizer build" build-asan -DCMAKE_BUILD_TYPE=Debug -DVORNA_SANITIZE=ON || result=1
+verdicts+=("$verdict")
+
+echo "== verdict =="
+printf '%s\n' "${verdicts[@]}"
+exit "$result"

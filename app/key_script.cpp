@@ -1,14 +1,16 @@
 #include "app/key_script.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/printable_text.h"
 #include "app/virtual_keys.h"
+#include "plugins/common/plain_file.h"
 
 namespace {
+
+// A script of this size already runs for days of frames.
+constexpr size_t kLargestScriptBytes = size_t{256} << 20;
 
 bool ParseFrame(const std::string& word, long& frame)
 {
@@ -69,16 +71,13 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, s
 
 bool LoadKeyScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error)
 {
-    // A folder opens like a file on some systems, and then reads as empty.
-    std::error_code ec;
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path, ec)) {
-        error = "--script: cannot read script file '" + PrintableText(path, 200) + "'";
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadPlainFile(path, kLargestScriptBytes, bytes, why)) {
+        error = "--script: cannot read script file '" + PrintableText(path, 200) + "': " + why;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!ParseKeyScript(text.str(), events, error)) {
+    if (!ParseKeyScript(std::string(bytes.begin(), bytes.end()), events, error)) {
         error = PrintableText(path, 200) + ": " + error;
         return false;
     }

@@ -1,86 +1,205 @@
 #include "app/library_file.h"
 
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <vector>
+
+#include "plugins/common/plain_file.h"
 
 namespace {
 
 // ELF identification and header fields, by offset (the same layout on every
 // system that uses the format).
 constexpr unsigned char kElfMagic[4] = {0x7F, 'E', 'L', 'F'};
-constexpr int kClassOffset = 4;     // 1: 32-bit, 2: 64-bit
-constexpr int kDataOffset = 5;      // 1: little-endian, 2: big-endian
-constexpr uint32_t kLoadSegment = 1;
+constexpr size_t kIdentSize = 6;
+constexpr size_t kClassOffset = 4;  // 1: 32-bit, 2: 64-bit
+constexpr size_t kDataOffset = 5;   // 1: little-endian, 2: big-endian
+constexpr uint64_t kLoadSegment = 1;
+constexpr uint64_t kDynamicSegment = 2;
+constexpr uint64_t kNeededTag = 1;
+constexpr uint64_t kStringTableTag = 5;
+constexpr uint64_t kStringTableSizeTag = 10;
 
-uint64_t Read(const std::vector<unsigned char>& bytes, size_t offset, int width, bool littleEndian)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < width; ++i) {
-        const uint64_t byte = bytes[offset + static_cast<size_t>(i)];
-        value |= byte << (8 * (littleEndian ? i : width - 1 - i));
-    }
-    return value;
-}
+// A library file is read whole; real ones are far smaller.
+constexpr size_t kLargestLibraryBytes = size_t{512} << 20;
 
 struct ElfLayout {
-    size_t phoffField, phentsizeField, phnumField;  // in the file header
-    size_t typeField, offsetField, fileSizeField;   // in a program header
-    int wordWidth;                                  // of offsets and sizes
     size_t headerSize;
+    int wordWidth;  // of addresses, offsets and sizes
+    size_t phoff, phentsize, phnum;  // in the file header
+    size_t shoff, shentsize, shnum;
+    size_t type, offset, address, fileSize;  // in a program header
 };
 
-constexpr ElfLayout kElf32 = {28, 42, 44, 0, 4, 16, 4, 52};
-constexpr ElfLayout kElf64 = {32, 54, 56, 0, 8, 32, 8, 64};
+constexpr ElfLayout kElf32 = {52, 4, 28, 42, 44, 32, 46, 48, 0, 4, 8, 16};
+constexpr ElfLayout kElf64 = {64, 8, 32, 54, 56, 40, 58, 60, 0, 8, 16, 32};
+
+struct Elf {
+    const uint8_t* bytes;
+    uint64_t size;
+    const ElfLayout* layout;
+    bool little;
+
+    uint64_t Read(uint64_t at, int width) const
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < width; ++i) {
+            const uint64_t byte = bytes[at + static_cast<uint64_t>(i)];
+            value |= byte << (8 * (little ? i : width - 1 - i));
+        }
+        return value;
+    }
+    uint64_t Word(uint64_t at) const { return Read(at, layout->wordWidth); }
+    // True when `count` entries of `entrySize` bytes from `at` lie inside.
+    bool Holds(uint64_t at, uint64_t count, uint64_t entrySize) const
+    {
+        return at <= size && (entrySize == 0 || count <= (size - at) / entrySize);
+    }
+};
+
+enum class ElfOpen { NotElf, Damaged, Open };
+
+ElfOpen OpenElf(const uint8_t* bytes, size_t size, Elf& elf)
+{
+    if (!bytes || size < kIdentSize || std::memcmp(bytes, kElfMagic, sizeof kElfMagic) != 0)
+        return ElfOpen::NotElf;
+    const uint8_t elfClass = bytes[kClassOffset], data = bytes[kDataOffset];
+    elf = Elf{bytes, size, elfClass == 1 ? &kElf32 : elfClass == 2 ? &kElf64 : nullptr, data == 1};
+    if (!elf.layout || (data != 1 && data != 2) || size < elf.layout->headerSize)
+        return ElfOpen::Damaged;
+    return ElfOpen::Open;
+}
+
+struct Segment {
+    uint64_t type, offset, address, fileSize;
+};
+
+Segment SegmentAt(const Elf& elf, uint64_t index)
+{
+    const ElfLayout& l = *elf.layout;
+    const uint64_t entry = elf.Word(l.phoff) + index * elf.Read(l.phentsize, 2);
+    return {elf.Read(entry + l.type, 4), elf.Word(entry + l.offset), elf.Word(entry + l.address),
+            elf.Word(entry + l.fileSize)};
+}
+
+// True when the segment table lies inside and its entries are large enough.
+bool SegmentTableFits(const Elf& elf)
+{
+    const ElfLayout& l = *elf.layout;
+    return elf.Read(l.phentsize, 2) >= l.fileSize + static_cast<uint64_t>(l.wordWidth) &&
+           elf.Holds(elf.Word(l.phoff), elf.Read(l.phnum, 2), elf.Read(l.phentsize, 2));
+}
+
+// Where in the file the loaded address `address` comes from; `size` when
+// no loadable segment holds it.
+uint64_t FileOffsetOf(const Elf& elf, uint64_t address)
+{
+    const uint64_t count = elf.Read(elf.layout->phnum, 2);
+    for (uint64_t i = 0; i < count; ++i) {
+        const Segment s = SegmentAt(elf, i);
+        if (s.type == kLoadSegment && address >= s.address && address - s.address < s.fileSize)
+            return s.offset + (address - s.address);
+    }
+    return elf.size;
+}
+
+}  // namespace
+
+bool CheckLibraryBytes(const uint8_t* bytes, size_t size, std::string& why)
+{
+    Elf elf{};
+    const ElfOpen open = OpenElf(bytes, size, elf);
+    if (open == ElfOpen::NotElf)
+        return true;  // the loader judges
+    if (open == ElfOpen::Damaged) {
+        why = "its header is damaged or cut short";
+        return false;
+    }
+    const ElfLayout& l = *elf.layout;
+    if (!SegmentTableFits(elf)) {
+        why = "it is cut short (its segment table is missing)";
+        return false;
+    }
+    const uint64_t count = elf.Read(l.phnum, 2);
+    for (uint64_t i = 0; i < count; ++i) {
+        const Segment s = SegmentAt(elf, i);
+        if ((s.type == kLoadSegment || s.type == kDynamicSegment) && !elf.Holds(s.offset, s.fileSize, 1)) {
+            why = "it is cut short (" + std::to_string(size) + " bytes, its code reaches to " +
+                  std::to_string(s.offset + s.fileSize) + ")";
+            return false;
+        }
+    }
+    // The section table comes last in a library: whatever is cut, it goes.
+    const uint64_t sections = elf.Read(l.shnum, 2);
+    if (sections > 0 && !elf.Holds(elf.Word(l.shoff), sections, elf.Read(l.shentsize, 2))) {
+        why = "it is cut short (" + std::to_string(size) + " bytes, its section table is missing)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> NeededLibraries(const uint8_t* bytes, size_t size)
+{
+    Elf elf{};
+    std::vector<std::string> needed;
+    if (OpenElf(bytes, size, elf) != ElfOpen::Open || !SegmentTableFits(elf))
+        return needed;
+    const int word = elf.layout->wordWidth;
+    const uint64_t entrySize = 2 * static_cast<uint64_t>(word);
+    for (uint64_t i = 0, count = elf.Read(elf.layout->phnum, 2); i < count; ++i) {
+        const Segment s = SegmentAt(elf, i);
+        if (s.type != kDynamicSegment || !elf.Holds(s.offset, s.fileSize, 1))
+            continue;
+        uint64_t strings = elf.size, stringsSize = 0;
+        std::vector<uint64_t> names;
+        for (uint64_t at = s.offset; at + entrySize <= s.offset + s.fileSize; at += entrySize) {
+            const uint64_t tag = elf.Word(at), value = elf.Word(at + static_cast<uint64_t>(word));
+            if (tag == kNeededTag)
+                names.push_back(value);
+            else if (tag == kStringTableTag)
+                strings = FileOffsetOf(elf, value);
+            else if (tag == kStringTableSizeTag)
+                stringsSize = value;
+        }
+        if (!elf.Holds(strings, stringsSize, 1))
+            return needed;
+        for (uint64_t name : names) {
+            if (name >= stringsSize)
+                continue;
+            const char* start = reinterpret_cast<const char*>(bytes + strings + name);
+            needed.emplace_back(start, strnlen(start, static_cast<size_t>(stringsSize - name)));
+        }
+    }
+    return needed;
+}
+
+namespace {
+
+bool CheckLibraryFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why)
+{
+    std::string cause;
+    if (ReadPlainFile(path, kLargestLibraryBytes, bytes, cause) && CheckLibraryBytes(bytes.data(), bytes.size(), cause))
+        return true;
+    why = path + ": " + cause;
+    return false;
+}
 
 }  // namespace
 
 bool IsCompleteLibraryFile(const std::string& path, std::string& why)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        why = path + " is not a file";
+    std::vector<uint8_t> bytes;
+    if (!CheckLibraryFile(path, bytes, why))
         return false;
-    }
-    const uint64_t fileSize = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> header(64, 0);
-    in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    const size_t got = static_cast<size_t>(in.gcount());
-    if (ec || got < 6 || std::memcmp(header.data(), kElfMagic, 4) != 0)
-        return true;  // not ELF: the loader judges
-    const ElfLayout* layout = header[kClassOffset] == 1 ? &kElf32 : header[kClassOffset] == 2 ? &kElf64 : nullptr;
-    const bool little = header[kDataOffset] == 1;
-    if (!layout || (header[kDataOffset] != 1 && header[kDataOffset] != 2) || got < layout->headerSize) {
-        why = path + " has a damaged header";
-        return false;
-    }
-    const uint64_t phoff = Read(header, layout->phoffField, layout->wordWidth, little);
-    const uint64_t phentsize = Read(header, layout->phentsizeField, 2, little);
-    const uint64_t phnum = Read(header, layout->phnumField, 2, little);
-    if (phentsize < layout->fileSizeField + static_cast<size_t>(layout->wordWidth) || phoff > fileSize ||
-        phnum * phentsize > fileSize - phoff) {
-        why = path + " is cut short (its segment table is missing)";
-        return false;
-    }
-    std::vector<unsigned char> table(static_cast<size_t>(phnum * phentsize));
-    in.seekg(static_cast<std::streamoff>(phoff));
-    in.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(table.size()));
-    if (static_cast<size_t>(in.gcount()) != table.size()) {
-        why = path + " cannot be read";
-        return false;
-    }
-    for (uint64_t i = 0; i < phnum; ++i) {
-        const size_t entry = static_cast<size_t>(i * phentsize);
-        if (Read(table, entry + layout->typeField, 4, little) != kLoadSegment)
+    // The libraries it needs that sit beside it are loaded from there.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (const std::string& name : NeededLibraries(bytes.data(), bytes.size())) {
+        const std::filesystem::path beside = folder / name;
+        std::error_code ec;
+        if (name.find('/') != std::string::npos || !std::filesystem::exists(beside, ec))
             continue;
-        const uint64_t offset = Read(table, entry + layout->offsetField, layout->wordWidth, little);
-        const uint64_t size = Read(table, entry + layout->fileSizeField, layout->wordWidth, little);
-        if (offset > fileSize || size > fileSize - offset) {
-            why = path + " is cut short (" + std::to_string(fileSize) + " bytes, its code reaches to " +
-                  std::to_string(offset + size) + ")";
+        std::vector<uint8_t> needed;
+        if (!CheckLibraryFile(beside.string(), needed, why)) {
+            why = path + " needs " + why;
             return false;
         }
     }

@@ -24,7 +24,13 @@ namespace {
 // real ones, in order with them.
 Uint32 scriptEventType = 0;
 
-void PushScriptEvent(const ScriptEvent& event)
+// SDL's queue holds 65535 events; a script may give one frame many more.
+// They go in batches well below that, each handled before the next is
+// queued, so none is lost.
+constexpr size_t kScriptEventBatch = 4096;
+
+// False when SDL's queue refuses the event.
+bool PushScriptEvent(const ScriptEvent& event)
 {
     SDL_Event e{};
     if (event.type == ScriptEvent::QuitEvent) {
@@ -34,7 +40,7 @@ void PushScriptEvent(const ScriptEvent& event)
         e.user.code = event.virtualKey;
         e.user.data1 = event.type == ScriptEvent::KeyDownEvent ? &e : nullptr;  // non-null: pressed
     }
-    SDL_PushEvent(&e);
+    return SDL_PushEvent(&e) >= 0;  // 0: taken by an event filter
 }
 
 bool QuitQuestionShown()
@@ -55,6 +61,7 @@ struct Loop {
     size_t nextScript = 0;
     size_t nextControllerStep = 0;
     bool scriptAltHeld = false;  // Alt as the script has it
+    bool scriptLost = false;     // SDL refused a scripted event into an empty queue
 
     bool Replaying() const
     {
@@ -95,23 +102,34 @@ struct Loop {
         }
     }
 
-    // Queues the script's events and works the virtual controller for the
-    // next frame; true when anything was done, so that the events it makes
-    // are handled before the frame runs.
+    // Queues the next batch of the script's events for the next frame (the
+    // queue is empty when this runs) and, once per frame, works the virtual
+    // controller; true when anything was done, so that the events it makes
+    // are handled before the frame runs and the rest of the script's are
+    // queued.
     bool QueueScriptedSteps()
     {
-        if (scriptedFrame >= frame + 1)
-            return false;
-        scriptedFrame = frame + 1;
         bool queued = false;
-        for (; nextScript < control.script.size() && control.script[nextScript].frame <= scriptedFrame; ++nextScript) {
-            PushScriptEvent(control.script[nextScript]);
-            queued = true;
+        if (scriptedFrame < frame + 1) {
+            scriptedFrame = frame + 1;
+            const std::vector<VirtualControllerStep>& steps = control.controllerSteps;
+            for (; nextControllerStep < steps.size() && steps[nextControllerStep].frame <= scriptedFrame;
+                 ++nextControllerStep) {
+                ApplyVirtualControllerStep(steps[nextControllerStep]);
+                queued = true;
+            }
         }
-        const std::vector<VirtualControllerStep>& steps = control.controllerSteps;
-        for (; nextControllerStep < steps.size() && steps[nextControllerStep].frame <= scriptedFrame;
-             ++nextControllerStep) {
-            ApplyVirtualControllerStep(steps[nextControllerStep]);
+        for (size_t batch = 0; batch < kScriptEventBatch && nextScript < control.script.size() &&
+                               control.script[nextScript].frame <= scriptedFrame;
+             ++batch, ++nextScript) {
+            if (!PushScriptEvent(control.script[nextScript])) {
+                if (batch == 0) {
+                    std::fprintf(stderr, "vorna: cannot queue the script's events of frame %ld: %s\n", scriptedFrame,
+                                 SDL_GetError());
+                    scriptLost = true;
+                }
+                return true;  // what is queued goes first; the rest follows
+            }
             queued = true;
         }
         return queued;
@@ -173,8 +191,13 @@ int RunMainLoop(Engine& engine, const LoopControl& control)
             SDL_WaitEventTimeout(nullptr, 20);
             continue;
         }
-        if (loop.QueueScriptedSteps())
+        if (loop.QueueScriptedSteps()) {
+            if (loop.scriptLost) {
+                exitCode = 1;
+                break;
+            }
             continue;  // handle them before the frame runs
+        }
         loop.RunFrame(engine);
         if (!loop.SaveScreenshots())
             exitCode = 1;

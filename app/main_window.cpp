@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "app/bitmap_file.h"
 #include "plugins/common/data_path.h"
 
@@ -63,9 +67,15 @@ void SetWindowIconFromFile(SDL_Window* window, const char* path)
     if (!window)
         return;
     const std::string file = NativeDataPath(path);
-    SDL_Surface* icon = IsPlausibleBitmapFile(file.c_str()) ? SDL_LoadBMP(file.c_str()) : nullptr;
-    if (!icon)
+    std::string why;
+    SDL_Surface* icon = LoadBitmapFile(file, why);
+    if (!icon) {
+        // Without the file the game goes on quietly; a damaged one is named.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            std::fprintf(stderr, "vorna: no icon: cannot load %s: %s\n", file.c_str(), why.c_str());
         return;
+    }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }

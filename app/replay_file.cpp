@@ -31,7 +31,8 @@ constexpr NamedKey kKeyNames[] = {{Vk::Up, "Up"},       {Vk::Down, "Down"}, {Vk:
                                   {Vk::Right, "Right"}, {Vk::Enter, "Enter"}, {Vk::Escape, "Esc"},
                                   {Vk::Tab, "Tab"},     {Vk::Space, "Space"}};
 
-// The key's name in the script format, or its decimal code.
+// The key's name in the script format, or its decimal code (of two digits
+// at least: a single digit names the digit's key).
 std::string KeyName(int code)
 {
     for (const NamedKey& k : kKeyNames)
@@ -41,7 +42,7 @@ std::string KeyName(int code)
         return std::string(1, static_cast<char>(code));
     if (code >= Vk::F1 && code < Vk::F1 + 12)
         return "F" + std::to_string(code - Vk::F1 + 1);
-    return std::to_string(code);
+    return (code >= 0 && code < 10 ? "0" : "") + std::to_string(code);
 }
 
 bool ReadMs(std::string_view word, double& ms)
@@ -66,7 +67,9 @@ public:
     bool Line(std::string_view line, int number, std::string& error)
     {
         const std::vector<std::string_view> w = Words(line);
-        const bool ok = header < kHeaderLines ? HeaderLine(w) : EventLine(w);
+        // A zero byte would end a key's name early: such a line is damaged.
+        const bool ok = line.find('\0') == std::string_view::npos &&
+                        (header < kHeaderLines ? HeaderLine(w) : EventLine(w));
         if (!ok)
             error = "line " + std::to_string(number) + " '" + PrintableText(std::string(line), 60) + "' is not " +
                     Expected();

@@ -102,6 +102,18 @@ std::string Shown(std::string_view text)
     return PrintableText(std::string(text), 40);
 }
 
+// A line without blanks at either end and without the carriage returns that
+// end it (a file edited elsewhere may end a line in several): a kept line
+// must not end in one, which would become part of its line break once the
+// line is written back.
+std::string_view LineText(std::string_view raw)
+{
+    std::string_view line = Trimmed(raw);
+    while (!line.empty() && line.back() == '\r')
+        line = Trimmed(line.substr(0, line.size() - 1));
+    return line;
+}
+
 }  // namespace
 
 bool KeptSettings::SameValues(const KeptSettings& other) const
@@ -120,7 +132,7 @@ SettingsReading ReadSettingsText(std::string_view text)
     int number = 0;
     for (const std::string_view raw : TextLines(text)) {
         ++number;
-        const std::string_view line = Trimmed(raw);
+        const std::string_view line = LineText(raw);
         if (line.empty() || line.front() == '#' || line.front() == ';')
             continue;
         const size_t equals = line.find('=');

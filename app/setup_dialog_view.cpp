@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 #include "app/bitmap_file.h"
@@ -201,9 +203,15 @@ SetupDialogView::~SetupDialogView()
 bool SetupDialogView::LoadBanner(const char* gamePath)
 {
     const std::string path = NativeDataPath(gamePath);
-    SDL_Surface* picture = IsPlausibleBitmapFile(path.c_str()) ? SDL_LoadBMP(path.c_str()) : nullptr;
-    if (!picture)
+    std::string why;
+    SDL_Surface* picture = LoadBitmapFile(path, why);
+    if (!picture) {
+        // Without the file the game goes on quietly; a damaged one is named.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            std::fprintf(stderr, "vorna: no banner: cannot load %s: %s\n", path.c_str(), why.c_str());
         return false;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
     const int w = picture->w;
     const int h = picture->h;

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/renderer_plugin.h"
+#include "plugins/common/data_path.h"
+#include "plugins/common/plain_file.h"
 
 namespace {
 
@@ -32,12 +35,24 @@ bool LoadOne(int texture)
     return gfx.GFXLoadTexture(texture, path);
 }
 
+// Why a texture the plug-in refused failed: the file cannot be opened (or
+// is no plain file), or what it holds is no usable .mip image.
+std::string TextureFailure(const std::string& path)
+{
+    std::string why;
+    std::FILE* file = OpenPlainFile(path, why);
+    if (!file)
+        return why;
+    std::fclose(file);
+    return "it is not a usable .mip file";
+}
+
 // One line on stderr naming the first texture that failed, and how many
 // others did.
 void ReportFailedTextures(int firstFailed, int failed)
 {
-    std::fprintf(stderr, "vorna: cannot load texture %s: missing, unreadable or not a usable .mip file",
-                 kTexturePaths[firstFailed]);
+    const std::string path = NativeDataPath(kTexturePaths[firstFailed]);
+    std::fprintf(stderr, "vorna: cannot load texture %s: %s", path.c_str(), TextureFailure(path).c_str());
     if (failed > 1)
         std::fprintf(stderr, " (and %d more)", failed - 1);
     std::fputc('\n', stderr);

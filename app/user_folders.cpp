@@ -4,14 +4,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "plugins/common/plain_file.h"
 
 namespace {
 
 constexpr const char* kProgramFolder = "vorna";
 constexpr std::string_view kPicturesVariable = "XDG_PICTURES_DIR";
 constexpr std::string_view kHomePrefix = "$HOME";
+constexpr size_t kLargestUserDirsBytes = size_t{1} << 20;
 
 std::string Variable(const char* name)
 {
@@ -58,13 +60,15 @@ std::optional<std::string> QuotedValue(std::string_view text)
     return std::nullopt;
 }
 
-std::string ReadWholeFile(const std::string& path)
+// The text of a small plain file; empty when there is none (a named pipe
+// there is never waited on).
+std::string ReadSmallFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    return text.str();
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadPlainFile(path, kLargestUserDirsBytes, bytes, why))
+        return std::string();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -136,7 +140,7 @@ std::vector<std::string> ScreenshotFolders()
     const std::string userDirs = BaseFolder("XDG_CONFIG_HOME", "/.config");
     if (!userDirs.empty())
         if (const std::optional<std::string> pictures =
-                PicturesFolderFromUserDirs(ReadWholeFile(userDirs + "/user-dirs.dirs"), home))
+                PicturesFolderFromUserDirs(ReadSmallFile(userDirs + "/user-dirs.dirs"), home))
             folders.push_back(*pictures);
     if (!home.empty())
         folders.push_back(home + "/Pictures");

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
+
+#include "plugins/common/plain_file.h"
 
 namespace audio_device {
 
@@ -31,26 +34,10 @@ std::atomic<int> moduleVolume{100};
 int outputRate = kOutputRate;
 int sampleGroupCount = 0;
 
-// Effects are short WAV files at ordinary rates. A damaged header can claim
-// a rate of a few hertz, and the mixer's conversion of such a file to the
-// output rate would take seconds and gigabytes; such files are refused.
-constexpr int kLowestEffectRate = 4000;
-constexpr int kHighestEffectRate = 192000;
-constexpr double kLongestEffectSeconds = 60.0;
-
-bool IsPlayableEffectFile(const char* path)
-{
-    SDL_AudioSpec format;
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &format, &data, &length))
-        return false;
-    SDL_FreeWAV(data);
-    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format.format)) / 8 * format.channels;
-    if (frameBytes <= 0 || format.freq < kLowestEffectRate || format.freq > kHighestEffectRate)
-        return false;
-    return static_cast<double>(length) / frameBytes / format.freq <= kLongestEffectSeconds;
-}
+// Effect and music files are read whole before the mixer or the player
+// sees them.
+constexpr size_t kLargestEffectFileBytes = size_t{64} << 20;
+constexpr size_t kLargestModuleFileBytes = size_t{64} << 20;
 
 int ClampVolume(int volume)
 {
@@ -104,6 +91,11 @@ bool Open(int sampleGroups)
     return true;
 }
 
+const char* LastError()
+{
+    return Mix_GetError();  // the same text as SDL_GetError
+}
+
 void Close()
 {
     Mix_HookMusic(nullptr, nullptr);
@@ -113,13 +105,28 @@ void Close()
     sampleGroupCount = 0;
 }
 
-Sample* LoadSample(const char* path, int group)
+Sample* LoadSample(const char* path, int group, std::string* why)
 {
-    if (group < 0 || group >= sampleGroupCount || !IsPlayableEffectFile(path))
+    std::string cause;
+    std::vector<uint8_t> bytes;
+    Mix_Chunk* chunk = nullptr;
+    if (group < 0 || group >= sampleGroupCount)
+        cause = "there is no channel group " + std::to_string(group);
+    else if (!path)
+        cause = "no file was named";
+    else if (ReadPlainFile(path, kLargestEffectFileBytes, bytes, cause) &&
+             CheckWavBytes(bytes.data(), bytes.size(), cause)) {
+        // The mixer reads the very bytes that were checked.
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+        if (!chunk)
+            cause = std::string("the mixer cannot read it: ") + Mix_GetError();
+    }
+    if (!chunk) {
+        if (why)
+            *why = cause;
         return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(path);
-    if (!chunk)
-        return nullptr;
+    }
     return new Sample{chunk, group};
 }
 
@@ -149,18 +156,40 @@ void SetSampleVolume(int volume)
     Mix_Volume(-1, ClampVolume(volume) * kMixerFullVolume / 100);
 }
 
-Module* LoadModule(const char* path)
+Module* LoadModuleBytes(const uint8_t* bytes, size_t size, std::string* why)
 {
-    xmp_context context = xmp_create_context();
-    if (!context)
-        return nullptr;
-    if (xmp_load_module(context, path) != 0) {
-        xmp_free_context(context);
+    std::string cause;
+    xmp_context context = nullptr;
+    int loaded = 0;
+    if (!bytes || size > kLargestModuleFileBytes)
+        cause = "it is larger than " + std::to_string(kLargestModuleFileBytes) + " bytes";
+    else if (!(context = xmp_create_context()))
+        cause = "the module player cannot start";
+    else if ((loaded = xmp_load_module_from_memory(context, bytes, static_cast<long>(size))) != 0)
+        cause = loaded == -XMP_ERROR_FORMAT ? "it is no module the player knows"
+                                            : "the player cannot read it (error " + std::to_string(-loaded) + ")";
+    if (!cause.empty()) {
+        if (context)
+            xmp_free_context(context);
+        if (why)
+            *why = cause;
         return nullptr;
     }
     Module* module = new Module;
     module->context = context;
     return module;
+}
+
+Module* LoadModule(const char* path, std::string* why)
+{
+    std::string cause = "no file was named";
+    std::vector<uint8_t> bytes;
+    if (!path || !ReadPlainFile(path, kLargestModuleFileBytes, bytes, cause)) {
+        if (why)
+            *why = cause;
+        return nullptr;
+    }
+    return LoadModuleBytes(bytes.data(), bytes.size(), why);
 }
 
 bool StartModule(Module* module)

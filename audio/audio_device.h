@@ -3,6 +3,12 @@
 // in the game calls either library.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "audio/wav_file.h"
+
 namespace audio_device {
 
 // A loaded WAV effect, played on its own group of channels.
@@ -23,10 +29,13 @@ bool LibrariesSupported();
 bool Open(int sampleGroups);
 // Stops the output. Free every sample and module first.
 void Close();
+// What SDL or the mixer last said went wrong, for a message.
+const char* LastError();
 
-// Loads a WAV file that plays on channel group `group`; null on failure, and
-// for a file whose rate is outside 4000..192000 Hz or that lasts over 60 s.
-Sample* LoadSample(const char* path, int group);
+// Loads a WAV file that plays on channel group `group`; null, with `why`
+// (the cause) when given, when it is no plain file, fails CheckWavBytes or
+// the mixer cannot read it.
+Sample* LoadSample(const char* path, int group, std::string* why = nullptr);
 void FreeSample(Sample* sample);
 // Starts the sample at once on a free channel of its group, or on the one of
 // its group that has played longest.
@@ -34,8 +43,12 @@ void PlaySample(Sample* sample);
 // 0 to 100 for every effect channel, now and later.
 void SetSampleVolume(int volume);
 
-// Loads a module file; null when it is missing or unreadable.
-Module* LoadModule(const char* path);
+// Loads a module file; null, with `why` (the cause) when given, when it is
+// no plain file or the player cannot read it. The player is given the
+// file's bytes: what it allocates for samples is bounded by them.
+Module* LoadModule(const char* path, std::string* why = nullptr);
+// The same for a module already in memory (at most 64 MiB).
+Module* LoadModuleBytes(const uint8_t* bytes, size_t size, std::string* why = nullptr);
 // Plays the module from its start in an endless loop, replacing what the
 // music hook played before. False when the player cannot start.
 bool StartModule(Module* module);

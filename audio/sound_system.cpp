@@ -1,6 +1,7 @@
 #include "audio/sound_system.h"
 
 #include <cstdio>
+#include <string>
 
 #include "audio/audio_device.h"
 #include "plugins/common/data_path.h"
@@ -39,15 +40,17 @@ bool SoundSystem::Init(SDL_Window* window)
         return false;
     }
     if (!audio_device::Open(SoundEffectCount)) {
-        std::fprintf(stderr, "vorna: sound off: no audio output\n");
+        std::fprintf(stderr, "vorna: sound off: no audio output (%s)\n", audio_device::LastError());
         return false;
     }
     deviceOpen = true;
 
     for (const EffectFile& file : kEffectFiles) {
-        effectSamples[file.effect] = audio_device::LoadSample(NativeDataPath(file.path).c_str(), file.effect);
+        const std::string path = NativeDataPath(file.path);
+        std::string why;
+        effectSamples[file.effect] = audio_device::LoadSample(path.c_str(), file.effect, &why);
         if (!effectSamples[file.effect]) {
-            std::fprintf(stderr, "vorna: sound off: cannot load %s\n", file.path);
+            std::fprintf(stderr, "vorna: sound off: cannot load %s: %s\n", path.c_str(), why.c_str());
             // Off for good, and nothing loaded so far stays behind.
             ReleaseAll();
             return false;
@@ -80,10 +83,13 @@ void SoundSystem::PlayMusic(int track)
         audio_device::FreeModule(music);
         music = nullptr;
     }
-    music = audio_device::LoadModule(NativeDataPath(path).c_str());
+    const std::string file = NativeDataPath(path);
+    std::string why;
+    music = audio_device::LoadModule(file.c_str(), &why);
     if (!music)
-        std::fprintf(stderr, "vorna: no music: cannot load %s\n", path);
+        std::fprintf(stderr, "vorna: no music: cannot load %s: %s\n", file.c_str(), why.c_str());
     if (music && !audio_device::StartModule(music)) {
+        std::fprintf(stderr, "vorna: no music: cannot play %s\n", file.c_str());
         audio_device::FreeModule(music);
         music = nullptr;
     }

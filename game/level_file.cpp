@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugins/common/plain_file.h"
+
 namespace {
 
 // Reads the tokens of a level file. Once a read fails the reader stays
@@ -183,11 +185,30 @@ bool LevelSet::LoadLevels(const char* path, std::string* problem)
 {
     SetProblem(problem, "");
     levelCount = 0;
-    std::FILE* file = std::fopen(path, "rb");
+    std::string why = "no file was named";
+    std::FILE* file = path ? OpenPlainFile(path, why) : nullptr;
     if (!file) {
-        SetProblem(problem, std::string("cannot open ") + path);
+        SetProblem(problem, std::string("cannot open ") + (path ? path : "the level file") + ": " + why);
         return false;
     }
+    return ReadLevels(file, problem);
+}
+
+bool LevelSet::LoadLevelsFromMemory(const char* data, size_t size, std::string* problem)
+{
+    SetProblem(problem, "");
+    levelCount = 0;
+    static char noBytes[1];
+    std::FILE* file = fmemopen(size ? const_cast<char*>(data) : noBytes, size, "rb");
+    if (!file) {
+        SetProblem(problem, "cannot read the level text");
+        return false;
+    }
+    return ReadLevels(file, problem);
+}
+
+bool LevelSet::ReadLevels(std::FILE* file, std::string* problem)
+{
     LevelTokenReader reader(file);
     int count = 0;
     reader.ReadNumber(&count);

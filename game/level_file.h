@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,18 @@ struct LevelSet {
     // `problem` (when given) receives a one-line description of what was
     // wrong with the file, or is emptied when it read cleanly.
     bool LoadLevels(const char* path, std::string* problem = nullptr);
+    // As LoadLevels, from the `size` bytes of a whole file held in memory.
+    bool LoadLevelsFromMemory(const char* data, size_t size, std::string* problem = nullptr);
 
     // Cell of level `level` at column x, row y; '0' outside the grid or for
     // a level that does not exist.
     char CellAt(int level, int x, int y) const;
     char* Grid(int level) { return grids.data() + static_cast<size_t>(level) * kCellsPerLevel; }
     const char* Grid(int level) const { return grids.data() + static_cast<size_t>(level) * kCellsPerLevel; }
+
+private:
+    // Reads the open `file` and closes it.
+    bool ReadLevels(std::FILE* file, std::string* problem);
 };
 
 // Why level `level` of the set cannot be built: no start cell, several, no

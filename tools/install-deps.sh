@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Vorna need,
 # when any is missing. Uses sudo when not run as root. With --packaging, also
-# what building and checking the Debian package needs.
+# what building and checking the Debian package needs; with --fuzz, clang and
+# its libFuzzer and sanitizer runtimes for fuzz/run.sh.
 set -euo pipefail
 
 packages=(
@@ -10,9 +11,13 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgtest-dev libgmock-dev
   xvfb xauth
 )
-if [ "${1:-}" = "--packaging" ]; then
-  packages+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db)
-fi
+for option in "$@"; do
+  case $option in
+    --packaging) packages+=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "usage: tools/install-deps.sh [--packaging] [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

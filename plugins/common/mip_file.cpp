@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "plugins/common/data_path.h"
+#include "plugins/common/plain_file.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ bool ParseMip(const uint8_t* data, size_t size, MipImage& out)
 
 bool ReadMipFile(const char* path, MipImage& out)
 {
-    std::FILE* file = OpenDataFile(path, "rb");
+    std::string why;
+    std::FILE* file = path ? OpenPlainFile(NativeDataPath(path), why) : nullptr;
     if (!file)
         return false;
     // The header, then no more than its size field asks for: whatever

@@ -1,13 +1,41 @@
 #include "tests/audio/audio_fixtures.h"
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace {
+
+// A guard against an output that never grows again, never a limit on speed.
+constexpr auto kOutputHangGuard = std::chrono::seconds(300);
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+
+bool PollUntil(const std::function<bool()>& done)
+{
+    const auto guard = std::chrono::steady_clock::now() + kOutputHangGuard;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > guard)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+std::atomic<long> mixedFrames{0};
+
+void CountMixed(void*, Uint8*, int bytes)
+{
+    mixedFrames += bytes / 4;  // 16-bit stereo
+}
 
 void Put16(std::string& out, unsigned value)
 {
@@ -169,7 +197,7 @@ long CaptureFrames(const std::string& path)
     return ec ? 0 : static_cast<long>(bytes / 4);
 }
 
-std::vector<int16_t> ReadCaptureLeft(const std::string& path, long fromFrame)
+std::vector<int16_t> ReadCaptureLeft(const std::string& path, long fromFrame, long frames)
 {
     std::vector<int16_t> left;
     std::ifstream file(path, std::ios::binary);
@@ -177,9 +205,21 @@ std::vector<int16_t> ReadCaptureLeft(const std::string& path, long fromFrame)
         return left;
     file.seekg(fromFrame * 4);
     unsigned char frame[4];
-    while (file.read(reinterpret_cast<char*>(frame), 4))
+    while ((frames < 0 || static_cast<long>(left.size()) < frames) && file.read(reinterpret_cast<char*>(frame), 4))
         left.push_back(static_cast<int16_t>(frame[0] | (frame[1] << 8)));
     return left;
+}
+
+bool WaitForCapture(const std::string& path, long frames)
+{
+    return PollUntil([&] { return CaptureFrames(path) >= frames; });
+}
+
+bool WaitForMixedFrames(long frames)
+{
+    Mix_SetPostMix(CountMixed, nullptr);
+    const long until = mixedFrames.load() + frames;
+    return PollUntil([&] { return mixedFrames.load() >= until; });
 }
 
 double Rms(const std::vector<int16_t>& samples)

@@ -26,9 +26,30 @@ void WriteFile(const std::string& path, const std::string& bytes);
 void WriteEffectFiles(const std::string& dataDir);
 int16_t EffectLevel(int effect);
 
-// The left channel of the capture from sample frame `fromFrame` on.
-std::vector<int16_t> ReadCaptureLeft(const std::string& path, long fromFrame = 0);
+// The left channel of the capture from sample frame `fromFrame` on, all of
+// it or `frames` frames at most.
+std::vector<int16_t> ReadCaptureLeft(const std::string& path, long fromFrame = 0, long frames = -1);
 long CaptureFrames(const std::string& path);
+
+// Time in the sound tests is output, counted in frames, never the clock:
+// the disk driver writes as fast as the machine lets it, a busy machine only
+// makes it later. What is asked of the mixer is in the capture once this
+// many more frames have been written (the buffer being mixed, the one being
+// written, and room to spare).
+constexpr long kSettleFrames = 4096;
+constexpr long FramesOf(double seconds)
+{
+    return static_cast<long>(seconds * kCaptureRate);
+}
+// Waits until the capture holds at least `frames` frames. False only when the
+// output stopped growing for good (the hang guard, many times longer than any
+// machine takes).
+bool WaitForCapture(const std::string& path, long frames);
+
+// For outputs that record nothing (the dummy driver): from the first call on,
+// SDL_mixer's post-mix hook counts the frames it mixes; waits until that many
+// more have been mixed. False only from the hang guard. Open the output first.
+bool WaitForMixedFrames(long frames);
 
 // Root-mean-square level, and the tone's frequency from its zero crossings.
 double Rms(const std::vector<int16_t>& samples);

@@ -1,9 +1,11 @@
 // The real executable's sound, recorded by SDL's disk audio driver: the
-// start-up music, and a silent game when sound cannot start.
+// start-up music, and a silent game when sound cannot start. A run ends
+// once the recording holds enough sound, however long that takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "audio/sound_system.h"
 #include "tests/audio/audio_fixtures.h"
@@ -47,8 +49,24 @@ protected:
         RunOptions o;
         o.args = {"--no-setup", "--data", data, "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so")};
         o.env = {{"SDL_AUDIODRIVER", audioDriver}, {"SDL_DISKAUDIOFILE", capture}};
-        o.timeoutSeconds = 60;
         return o;
+    }
+
+    // True once the capture holds `frames` frames from its first sound on;
+    // reads only what was added since it was last asked.
+    std::function<bool()> HoldsFromFirstSound(long frames)
+    {
+        return [this, frames, first = -1L, scanned = 0L]() mutable {
+            const long total = CaptureFrames(capture);
+            if (first < 0) {
+                const std::vector<int16_t> added = ReadCaptureLeft(capture, scanned, total - scanned);
+                const auto sound = std::find_if(added.begin(), added.end(), [](int16_t s) { return s != 0; });
+                if (sound != added.end())
+                    first = scanned + (sound - added.begin());
+                scanned += static_cast<long>(added.size());
+            }
+            return first >= 0 && total >= first + frames;
+        };
     }
 
     // What was heard from the first sound on.
@@ -65,11 +83,11 @@ protected:
 TEST_F(SoundEndToEnd, StartUpPlaysTrackFourUntilTheEnd)
 {
     RunOptions o = Options("disk");
-    o.terminateAfterSeconds = 4.0;  // real time: leaves room for a slow start on a loaded machine
+    o.terminateWhen = HoldsFromFirstSound(FramesOf(0.5));
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> music = HeardFromFirstSound();
-    ASSERT_GT(music.size(), static_cast<size_t>(kCaptureRate / 4)) << "no music in " << CaptureFrames(capture);
+    ASSERT_GE(music.size(), static_cast<size_t>(FramesOf(0.5))) << "no music in " << CaptureFrames(capture);
     EXPECT_NEAR(ZeroCrossingHertz(music), 261.6, 13.0);
     EXPECT_GT(Rms(music), 100.0);
     // No effect was asked for.
@@ -81,11 +99,11 @@ TEST_F(SoundEndToEnd, AMenuStepAddsTheClickOverTheMusic)
     WriteTextFile(dir + "/keys.txt", "1 Down down\n2 Down up\n");
     RunOptions o = Options("disk");
     o.args.insert(o.args.end(), {"--script", dir + "/keys.txt"});
-    o.terminateAfterSeconds = 4.0;
+    o.terminateWhen = HoldsFromFirstSound(FramesOf(1.0));
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> heard = HeardFromFirstSound();
-    ASSERT_GT(heard.size(), static_cast<size_t>(kCaptureRate * 8 / 10));
+    ASSERT_GE(heard.size(), static_cast<size_t>(FramesOf(1.0)));
     // Effect 0 is half a second at 1000, played at half volume.
     EXPECT_NEAR(LargestWindowMean(heard, kCaptureRate / 10), EffectLevel(TagHitEffect) / 2, 60);
     // After it, the music goes on alone.
@@ -98,11 +116,11 @@ TEST_F(SoundEndToEnd, TheGamesOwnDataIsHeardAtStartUp)
 {
     RunOptions o = Options("disk");
     o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so")};
-    o.terminateAfterSeconds = 4.0;
+    o.terminateWhen = HoldsFromFirstSound(FramesOf(0.5));
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> music = HeardFromFirstSound();
-    ASSERT_GT(music.size(), static_cast<size_t>(kCaptureRate / 2));
+    ASSERT_GE(music.size(), static_cast<size_t>(FramesOf(0.5)));
     EXPECT_GT(Rms(music), 100.0);
 }
 
@@ -122,9 +140,11 @@ TEST_F(SoundEndToEnd, AMissingEffectFileLeavesTheGameSilent)
 {
     fs::remove(data + "/sfx/powerup.wav");
     RunOptions o = Options("disk");
-    o.terminateAfterSeconds = 1.5;
+    // The sound system is decided before the first frame.
+    o.args.insert(o.args.end(), {"--frames", "100"});
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("sound off"), std::string::npos) << r.output;
     EXPECT_TRUE(HeardFromFirstSound().empty());
 }
 

@@ -1,11 +1,12 @@
 // The sound system against SDL's disk audio driver: what it loads, plays and
-// mixes is heard in the recorded output.
+// mixes is heard in the recorded output. Time here is output: "half a second
+// later" means once the output holds half a second more.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "audio/sound_system.h"
 #include "tests/audio/audio_fixtures.h"
@@ -18,9 +19,10 @@ namespace {
 constexpr int kLowNote = 49;   // about 261.6 Hz
 constexpr int kHighNote = 61;  // an octave up
 
-void Wait(double seconds)
+// True when no audio output is open, neither SDL_mixer's nor SDL's.
+bool OutputClosed()
 {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) == 0 && SDL_WasInit(SDL_INIT_AUDIO) == 0;
 }
 
 class SoundSystemTest : public ::testing::Test {
@@ -45,22 +47,26 @@ protected:
         RemoveTree(dir);
     }
 
-    // What the output held over `seconds`, once what was asked for just
-    // before has had time to reach it.
+    // What the output held over `seconds` of it, once what was asked for just
+    // before has reached it.
     std::vector<int16_t> Listen(double seconds = 0.25)
     {
-        Wait(0.1);
-        const long from = CaptureFrames(capture);
-        Wait(seconds);
-        return ReadCaptureLeft(capture, from);
+        return Record(CaptureFrames(capture) + kSettleFrames, FramesOf(seconds));
     }
 
-    // Everything the output held from now until `seconds` later.
-    std::vector<int16_t> RecordFromNow(double seconds)
+    // Everything the output held from now over `seconds` of it.
+    std::vector<int16_t> RecordFromNow(double seconds) { return Record(CaptureFrames(capture), FramesOf(seconds)); }
+
+    std::vector<int16_t> Record(long from, long frames)
     {
-        const long from = CaptureFrames(capture);
-        Wait(seconds);
-        return ReadCaptureLeft(capture, from);
+        EXPECT_TRUE(WaitForCapture(capture, from + frames)) << "the output stopped";
+        return ReadCaptureLeft(capture, from, frames);
+    }
+
+    // Lets `seconds` of output go by.
+    void LetPlay(double seconds)
+    {
+        EXPECT_TRUE(WaitForCapture(capture, CaptureFrames(capture) + FramesOf(seconds))) << "the output stopped";
     }
 
     void ExpectTone(const std::vector<int16_t>& samples, double hertz)
@@ -97,7 +103,7 @@ TEST_F(SoundSystemTest, MusicPlaysItsTrackInALoop)
     EXPECT_EQ(sound.currentTrack(), 4);
     ExpectTone(Listen(), 261.6);
     // The module's one pattern lasts under half a second; it starts again.
-    Wait(0.5);
+    LetPlay(0.5);
     ExpectTone(Listen(), 261.6);
 }
 
@@ -152,11 +158,11 @@ TEST_F(SoundSystemTest, EffectsPlayAtTheGlobalEffectsVolume)
     // 50 of 100 is half of the mixer's full volume.
     sound.PlayEffect(TagHitEffect);
     EXPECT_NEAR(PeakLevel(RecordFromNow(0.4)), EffectLevel(TagHitEffect) / 2, 10);
-    Wait(0.3);
+    LetPlay(0.3);
     sound.SetEffectsVolume(100);
     sound.PlayEffect(PowerUpEffect);
     EXPECT_NEAR(PeakLevel(RecordFromNow(0.4)), EffectLevel(PowerUpEffect), 10);
-    Wait(0.3);
+    LetPlay(0.3);
     sound.SetEffectsVolume(0);
     sound.PlayEffect(ExplodeEffect);
     EXPECT_EQ(PeakLevel(RecordFromNow(0.4)), 0);
@@ -170,7 +176,7 @@ TEST_F(SoundSystemTest, EachEffectOverlapsThreeTimesAndAFourthReplacesTheOldest)
         sound.PlayEffect(MenuClickEffect);
     // Three copies at most, each at its full level.
     EXPECT_NEAR(PeakLevel(RecordFromNow(0.4)), 3 * EffectLevel(MenuClickEffect), 20);
-    Wait(0.3);
+    LetPlay(0.3);
 
     // Another effect has playbacks of its own.
     for (int i = 0; i < 3; ++i) {
@@ -187,12 +193,12 @@ TEST_F(SoundSystemTest, AFourthPlaybackReplacesTheOneThatHasPlayedLongest)
     ASSERT_TRUE(sound.Init(nullptr));
     sound.SetEffectsVolume(100);
     sound.PlayEffect(ExplodeEffect);  // A, ends at 1.0
-    Wait(0.4);
+    LetPlay(0.4);
     sound.PlayEffect(ExplodeEffect);  // B and C, end at 1.4
     sound.PlayEffect(ExplodeEffect);
-    Wait(0.7);
+    LetPlay(0.7);
     sound.PlayEffect(ExplodeEffect);  // D takes A's free channel, ends at 2.1
-    Wait(0.1);
+    LetPlay(0.1);
     sound.PlayEffect(ExplodeEffect);  // E replaces B or C, ends at 2.2
     // From 1.6 to 1.9 only D and E remain.
     const std::vector<int16_t> heard = RecordFromNow(0.8);
@@ -217,16 +223,17 @@ TEST_F(SoundSystemTest, ShutdownStopsTheOutputAndLeavesEverythingOff)
     ASSERT_TRUE(sound.Init(nullptr));
     sound.PlayMusic(4);
     sound.PlayEffect(TagHitEffect);
-    Wait(0.1);
+    LetPlay(0.1);
     sound.Shutdown();
     EXPECT_FALSE(sound.IsEnabled());
+    EXPECT_TRUE(OutputClosed());
     const long frames = CaptureFrames(capture);
     EXPECT_GT(frames, 0);
     sound.PlayMusic(3);
     sound.PlayEffect(TagHitEffect);
     sound.SetMusicVolume(100);
     sound.Shutdown();
-    Wait(0.15);
+    EXPECT_TRUE(OutputClosed());
     EXPECT_EQ(CaptureFrames(capture), frames);
 }
 
@@ -241,9 +248,7 @@ TEST_F(SoundSystemTest, MissingEffectFileLeavesTheSystemOffAndSilent)
     sound.PlayEffect(TagHitEffect);
     EXPECT_EQ(sound.currentTrack(), SoundSystem::kNoTrack);
     // The output was closed again: nothing more is recorded.
-    const long frames = CaptureFrames(capture);
-    Wait(0.15);
-    EXPECT_EQ(CaptureFrames(capture), frames);
+    EXPECT_TRUE(OutputClosed());
     EXPECT_EQ(PeakLevel(ReadCaptureLeft(capture)), 0);
 }
 

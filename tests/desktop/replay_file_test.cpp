@@ -32,7 +32,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackToTheSameBits)
         ++frame;
         text += ReplayFrameLine(frame, ms);
         if (frame == 2)
-            text += ReplayKeyLine(3, Vk::Enter, false) + ReplayKeyLine(3, 'Q', true) + ReplayKeyLine(3, 200, true);
+            text += ReplayKeyLine(3, Vk::Enter, false) + ReplayKeyLine(3, 'Q', true) + ReplayKeyLine(3, 200, true) +
+                    ReplayKeyLine(3, Vk::Back, true);
         if (frame == 4)
             text += ReplayRankLine(3) + ReplayKeyLine(5, Vk::F1 + 4, true);
     }
@@ -46,15 +47,16 @@ TEST(ReplayFile, WhatIsWrittenReadsBackToTheSameBits)
     ASSERT_EQ(r.replay.frameMs.size(), durations.size());
     for (size_t i = 0; i < durations.size(); ++i)
         EXPECT_EQ(r.replay.frameMs[i], durations[i]) << i;  // exactly, not nearly
-    ASSERT_EQ(r.replay.keys.size(), 5u);
+    ASSERT_EQ(r.replay.keys.size(), 6u);
     EXPECT_EQ(r.replay.keys[0].frame, 1);
     EXPECT_EQ(r.replay.keys[0].virtualKey, Vk::Enter);
     EXPECT_EQ(r.replay.keys[0].type, ScriptEvent::KeyDownEvent);
     EXPECT_EQ(r.replay.keys[1].type, ScriptEvent::KeyUpEvent);
     EXPECT_EQ(r.replay.keys[2].virtualKey, 'Q');
     EXPECT_EQ(r.replay.keys[3].virtualKey, 200);
-    EXPECT_EQ(r.replay.keys[4].virtualKey, Vk::F1 + 4);
-    EXPECT_EQ(r.replay.keys[4].frame, 5);
+    EXPECT_EQ(r.replay.keys[4].virtualKey, Vk::Back);  // a one-digit code, not the digit's key
+    EXPECT_EQ(r.replay.keys[5].virtualKey, Vk::F1 + 4);
+    EXPECT_EQ(r.replay.keys[5].frame, 5);
     EXPECT_EQ(r.replay.ranks, std::vector<int>{3});
 }
 
@@ -97,6 +99,7 @@ TEST(ReplayFile, DamageIsRefusedNamingTheLine)
         {good + "seed 5\n", ReplayReading::Damaged, "line 8"},
         {good + "frame 2 5", ReplayReading::Damaged, "cut short"},
         {good + std::string("frame 2 5\0\n", 11), ReplayReading::Damaged, "line 8"},
+        {good + std::string("key 2 Up\0x down\n", 16), ReplayReading::Damaged, "line 8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

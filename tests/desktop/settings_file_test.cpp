@@ -86,6 +86,9 @@ TEST(SettingsFile, CommentsBlanksAndSpacingAreFineAndUnknownKeysAreKept)
     EXPECT_EQ(r.settings.musicVolume, 10);
     EXPECT_EQ(r.settings.otherLines, std::vector<std::string>{"future_key = 1 2 3"});
     EXPECT_NE(SettingsText(r.settings).find("\nfuture_key = 1 2 3\n"), std::string::npos);
+    // Carriage returns that end a line, even the file's last, are no part of it.
+    EXPECT_EQ(ReadSettingsText("future_key = 1\r\r\r\nwindowed = yes\r").settings.otherLines,
+              std::vector<std::string>{"future_key = 1"});
 }
 
 TEST(SettingsFile, LinesThatAreNotKeyValueAreCountedInOneProblem)

@@ -1,9 +1,7 @@
 // The rules of play: enemies let out by tags, RAGE, scoring, the end of a
 // level, losing a ball, the quit question and steering.
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "audio/sound_system.h"
 #include "game/ball.h"
@@ -484,12 +482,19 @@ protected:
         sound.Shutdown();
         GameFixture::TearDown();
     }
-    // The loudest sample of the next 0.4 seconds of output.
+    // The loudest sample of the next 0.4 seconds of output (counted in
+    // frames of output, not on the clock).
     int Heard()
     {
         const long from = CaptureFrames(capture);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return PeakLevel(ReadCaptureLeft(capture, from));
+        const long frames = FramesOf(0.4);
+        EXPECT_TRUE(WaitForCapture(capture, from + frames)) << "the output stopped";
+        return PeakLevel(ReadCaptureLeft(capture, from, frames));
+    }
+    // Lets what plays end: 0.3 seconds more of output.
+    void LetEffectsEnd()
+    {
+        EXPECT_TRUE(WaitForCapture(capture, CaptureFrames(capture) + FramesOf(0.3))) << "the output stopped";
     }
 
     SoundSystem sound;
@@ -534,7 +539,7 @@ TEST_F(GameSound, ATagChimesABlueTagPowersUpAndABallExplodes)
         EXPECT_EQ(Heard(), 0) << "nothing plays before the ball arrives";
         Roll(Vk::Right);
         EXPECT_NEAR(Heard(), c.level, 30);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        LetEffectsEnd();
         world.reset();
     }
 }

@@ -49,7 +49,6 @@ protected:
         // install_manifest.txt, the list of a player's own install.
         RunOptions o;
         o.args = {"--install", VORNA_BUILD_DIR, "--prefix", prefix.string(), "--component", "Unspecified"};
-        o.timeoutSeconds = 300;
         const ProcessResult r = RunProcess(VORNA_CMAKE_COMMAND, o);
         ASSERT_EQ(r.exitCode, 0) << "cmake --install failed:\n" << r.output;
     }
@@ -67,7 +66,6 @@ protected:
                   "--frames", std::to_string(kFrames), "--screenshot", std::to_string(kFrames) + ":" + shot};
         o.workingDir = folder.string();
         o.unsetEnv = {"LD_LIBRARY_PATH"};
-        o.timeoutSeconds = 120;
         return RunVornaProgram(program.string(), o);
     }
 

@@ -23,7 +23,6 @@ protected:
     {
         RunOptions o;
         o.args = {path};
-        o.timeoutSeconds = 60;
         return RunProcess(BuildPath("vorna-levels"), o);
     }
 

@@ -21,20 +21,27 @@ void ChooseGLVideoDriver()
 namespace {
 
 // A window going full screen gets its new size from the display server a
-// little later; the game's loop handles that while it runs, a test waits.
+// little later; the game's loop handles that while it runs, a test waits
+// (polling) until the window has the desktop's size. The guard only stops a
+// display server that never answers; it is no limit on speed.
 void SettleFullScreen(SDL_Window* window)
 {
+    constexpr Uint32 kHangGuardMs = 60000;
+    constexpr Uint32 kPollMs = 2;
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) != 0)
         return;
-    for (int i = 0; i < 200; ++i) {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
         SDL_Event e;
         bool resized = false;
         while (SDL_PollEvent(&e))
             resized = resized || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
-        if (resized)
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        if (resized || (width == desktop.w && height == desktop.h) || SDL_GetTicks() - start > kHangGuardMs)
             return;
-        SDL_Delay(5);
+        SDL_Delay(kPollMs);
     }
 }
 

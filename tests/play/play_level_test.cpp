@@ -40,7 +40,6 @@ protected:
             o.env.emplace_back("SDL_VIDEODRIVER", "x11");
         if (!leakCheck)
             o.env.emplace_back("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
-        o.timeoutSeconds = 240;
         return RunVorna(o);
     }
 
@@ -179,7 +178,6 @@ TEST_F(PlayLevel, RandomKeysForThousandsOfFramesOnTheRealProgram)
     o.args = {"--no-setup", "--fixed-step", "0.02", "--seed", "3", "--frames", std::to_string(frames), "--script",
               dir + "/random.script", "--plugin", BuildPath("vorna_recording.so")};
     o.env.emplace_back("VORNA_RECORD_LOG", "/dev/null");
-    o.timeoutSeconds = 300;
     const ProcessResult r = RunVorna(o);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_FALSE(r.timedOut);

@@ -116,7 +116,6 @@ protected:
                 a = dir + a.substr(4);
         RunOptions o;
         o.args = args;
-        o.timeoutSeconds = 60;
         // Nothing may get as far as the plug-in or the window.
         o.args.insert(o.args.begin(), {"--no-setup", "--plugin", dir + "/never-loaded.so"});
         return RunVorna(o);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -36,29 +35,25 @@ struct BrokenData {
     Outcome outcome;
     const char* renderer = "glide";
     bool setupWindow = false;  // run through the setup window
-    bool quick = false;        // must end well before a slow machine would read gigabytes
+    bool bounded = false;      // claims gigabytes: the run must never hold them
 };
 
-// Generous for any machine: a normal run of the script takes about a second
-// (several under the sanitizers); clearing gigabytes takes far longer.
-double QuickRunSeconds()
-{
-#ifdef __SANITIZE_ADDRESS__
-    return 25.0;
-#else
-    return 6.0;
-#endif
-}
+// Far above what a whole run holds (under the sanitizers too), far below
+// the gigabytes a huge header claims.
+constexpr long kMostResidentKiB = 1024L * 1024;
 
 // What the output must name for a case: the file a start-up failure or a
 // silent sound system comes from.
 std::string NamedFile(const std::string& name)
 {
     static const std::pair<const char*, const char*> files[] = {
-        {"TruncatedTexture", "textures\\floor.mip"}, {"MissingTexture", "textures\\wall.mip"},
-        {"CorruptFontMagic", "textures\\font.mip"}, {"EffectMissing", "sfx\\taghit.wav"},
-        {"EffectWithAbsurdRate", "sfx\\explode.wav"}, {"MusicMissing", "Music\\Music4.xm"},
-        {"EmptyDataFolder", "textures\\font.mip: missing, unreadable or not a usable .mip file (and 37 more)"},
+        {"TruncatedTexture", "textures/floor.mip: it is not a usable .mip file"},
+        {"MissingTexture", "textures/wall.mip: No such file or directory"},
+        {"CorruptFontMagic", "textures/font.mip: it is not a usable .mip file"},
+        {"EffectMissing", "sfx/taghit.wav: No such file or directory"},
+        {"EffectWithAbsurdRate", "sfx/explode.wav: its rate of 1 Hz is outside"},
+        {"MusicMissing", "Music/Music4.xm: No such file or directory"},
+        {"EmptyDataFolder", "textures/font.mip: No such file or directory (and 37 more)"},
     };
     for (const auto& [test, file] : files)
         if (name == test)
@@ -239,7 +234,6 @@ protected:
             o.args.insert(o.args.end(), {"--plugin", BuildPath("vorna_recording.so")});
             o.env.emplace_back("VORNA_RECORD_LOG", dir + "/calls.log");
         }
-        o.timeoutSeconds = 240;
         return RunVorna(o);
     }
 
@@ -259,13 +253,11 @@ TEST_P(BrokenDataFolder, EndsTheWayTheGameSays)
     // The level cases are read back from the recording plug-in's log; the
     // rest run with the real plug-in, which reads the textures itself.
     const bool levels = c.outcome == Outcome::NoLevelData || std::string(c.name).rfind("Level", 0) == 0;
-    const auto start = std::chrono::steady_clock::now();
     const ProcessResult r = Run(c, levels);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_FALSE(r.timedOut) << r.output;
-    if (c.quick) {
+    if (c.bounded) {
         // A file that claims gigabytes must be refused before they are taken.
-        EXPECT_LT(seconds, QuickRunSeconds()) << r.output;
+        EXPECT_LT(r.peakResidentKiB, kMostResidentKiB) << r.output;
     }
     EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
     switch (c.outcome) {
@@ -323,7 +315,6 @@ TEST(BrokenPlugin, MissingOrUnloadablePluginFilesEndStartUp)
         RunOptions o;
         o.args = {"--no-setup", "--frames", "3", "--fixed-step", "0.02"};
         o.args.insert(o.args.end(), args.begin(), args.end());
-        o.timeoutSeconds = 60;
         o.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
         const ProcessResult r = RunProcess(dir + "/vorna", o);
         EXPECT_EQ(r.exitCode, 1) << ::testing::PrintToString(args) << r.output;

@@ -6,8 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <thread>
+#include <string>
 
 #include "plugins/common/mip_file.h"
 #include "tests/robustness/mutator.h"
@@ -124,39 +123,50 @@ TEST(MipReader, DamagedFilesOnDiskAndUnreadablePaths)
     RemoveTree(dir);
 }
 
-// A texture whose file goes on and on after its texels (here a pipe fed
-// with up to 256 MB): the reader takes what the header names and stops, and
-// the writer soon finds the pipe closed.
+// Bytes this process has read so far, from the kernel's count.
+size_t BytesReadSoFar()
+{
+    const std::string io = ReadTextFile("/proc/self/io");
+    const size_t at = io.find("rchar: ");
+    return at == std::string::npos ? 0 : std::stoul(io.substr(at + 7));
+}
+
+// A texture whose file goes on and on after its texels (here 64 MB more):
+// the reader takes what the header names and stops.
 TEST(MipReader, ReadsNoFurtherThanItsSizeField)
 {
-    const std::string dir = MakeTempDir("mip-endless");
-    const std::string path = dir + "/endless.mip";
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    std::signal(SIGPIPE, SIG_IGN);
-    constexpr size_t kFeed = 256u << 20;
-    size_t written = 0;
-    std::thread writer([&] {
-        const int fd = open(path.c_str(), O_WRONLY);
-        if (fd < 0)
-            return;
-        Bytes head = MipHeader(1, 8, 8, 128);
-        head.resize(16 + 128, 0x11);
-        bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
-        const Bytes more(65536, 0x22);
-        while (ok && written < kFeed) {
-            const ssize_t n = write(fd, more.data(), more.size());  // fails once the reader has closed
-            ok = n > 0;
-            written += ok ? static_cast<size_t>(n) : 0;
-        }
-        close(fd);
-    });
+    const std::string dir = MakeTempDir("mip-long");
+    const std::string path = dir + "/long.mip";
+    Bytes file = MipHeader(1, 8, 8, 128);
+    file.resize(16 + 128, 0x11);
+    constexpr size_t kMore = 64u << 20;
+    file.resize(file.size() + kMore, 0x22);
+    ASSERT_TRUE(WriteBytes(path, file));
     MipImage image;
+    const size_t before = BytesReadSoFar();
     const bool read = ReadMipFile(path.c_str(), image);
-    writer.join();
-    EXPECT_LT(written, kFeed / 16) << "the reader went on past the texels";
+    EXPECT_LT(BytesReadSoFar() - before, kMore / 64) << "the reader went on past the texels";
     EXPECT_TRUE(read);
     EXPECT_EQ(image.width, 8);
     EXPECT_EQ(image.texels.size(), 64u);
+    RemoveTree(dir);
+}
+
+// A pipe where a texture belongs is refused at once, even with texels
+// waiting in it: it is no file of the game's.
+TEST(MipReader, RefusesAPipeAtOnce)
+{
+    const std::string dir = MakeTempDir("mip-pipe");
+    const std::string path = dir + "/pipe.mip";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK);  // holds the pipe open without waiting
+    ASSERT_GE(fd, 0);
+    Bytes head = MipHeader(1, 8, 8, 128);
+    head.resize(16 + 128, 0x11);
+    ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    MipImage image;
+    EXPECT_FALSE(ReadMipFile(path.c_str(), image));
+    close(fd);
     RemoveTree(dir);
 }
 

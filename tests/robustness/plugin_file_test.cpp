@@ -26,7 +26,7 @@ TEST(PluginFile, CutOrGarbageLibrariesAreRefused)
         cuts.push_back(whole.size() - 1);
         int refused = 0;
         for (size_t cut : cuts) {
-            const std::string path = dir + "/cut" + std::to_string(cut) + ".so";
+            const std::string path = dir + "/cut" + std::to_string(cut) + "-" + plugin;
             ASSERT_TRUE(WriteBytes(path, Bytes(whole.begin(), whole.begin() + static_cast<long>(cut))));
             std::string error;
             // A cut in what is not loaded (symbols, debugging data) leaves a
@@ -44,7 +44,9 @@ TEST(PluginFile, CutOrGarbageLibrariesAreRefused)
         EXPECT_GT(refused, 13) << plugin;
         // The whole file still loads.
         std::string error;
-        const std::string path = dir + "/whole.so";
+        // A file of its own: a library that stays mapped must not be
+        // written over.
+        const std::string path = dir + "/whole-" + plugin;
         ASSERT_TRUE(WriteBytes(path, whole));
         EXPECT_TRUE(LoadRendererPlugin(path, error)) << error;
         UnloadRendererPlugin();

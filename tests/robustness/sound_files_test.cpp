@@ -5,10 +5,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "audio/audio_device.h"
 #include "audio/sound_system.h"
@@ -22,6 +22,18 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kEffectNames[] = {"taghit.wav", "menuclick.wav", "explode.wav", "powerup.wav"};
+
+// A little more than one buffer of the output: the mixer has run over what
+// plays once it has mixed this much more.
+constexpr long kOneMixFrames = 2048;
+
+// The largest resident memory this process has reached, in KiB.
+long PeakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 Bytes StringBytes(const std::string& s)
 {
@@ -74,8 +86,9 @@ TEST_F(SoundFiles, DamagedEffectsAreRefusedOrPlay)
             ++loaded;
             audio_device::PlaySample(sample);
             audio_device::PlaySample(sample);
-            if (round % 100 == 0)
-                SDL_Delay(30);  // let the mixer run over what plays
+            if (round % 100 == 0) {
+                EXPECT_TRUE(WaitForMixedFrames(kOneMixFrames)) << "the mixer stopped";
+            }
             audio_device::FreeSample(sample);
         }
     }
@@ -84,10 +97,13 @@ TEST_F(SoundFiles, DamagedEffectsAreRefusedOrPlay)
 }
 
 // A header that claims a rate of a few hertz (or a length of hours) would
-// make the mixer convert the effect into gigabytes at the output rate.
+// make the mixer convert the effect into gigabytes at the output rate: the
+// process never grows by anything like that.
 TEST_F(SoundFiles, EffectsWithAbsurdRatesAreRefusedAtOnce)
 {
     ASSERT_TRUE(audio_device::Open(SoundEffectCount)) << "no dummy audio output";
+    // The game's longest effect at the output rate takes well under a megabyte.
+    constexpr long kMostGrowthKiB = 64 * 1024;
     struct Case {
         uint32_t rate;
         bool playable;
@@ -101,11 +117,10 @@ TEST_F(SoundFiles, EffectsWithAbsurdRatesAreRefusedAtOnce)
             bytes[24 + static_cast<size_t>(i)] = static_cast<uint8_t>(c.rate >> (8 * i));
         const std::string path = dir + "/sfx/explode.wav";
         ASSERT_TRUE(WriteBytes(path, bytes));
-        const auto start = std::chrono::steady_clock::now();
+        const long residentBefore = PeakResidentKiB();
         audio_device::Sample* sample = audio_device::LoadSample(path.c_str(), ExplodeEffect);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(sample != nullptr, c.playable) << c.rate << " Hz";
-        EXPECT_LT(seconds, 2.0) << c.rate << " Hz";
+        EXPECT_LT(PeakResidentKiB() - residentBefore, kMostGrowthKiB) << c.rate << " Hz";
         audio_device::FreeSample(sample);
     }
     audio_device::Close();
@@ -128,8 +143,10 @@ TEST_F(SoundFiles, DamagedModulesAreRefusedOrPlay)
             continue;
         ++loaded;
         audio_device::SetModuleVolume(static_cast<int>(round % 120) - 10);
-        if (audio_device::StartModule(module) && round % 25 == 0)
-            SDL_Delay(25);  // the mixer renders the damaged module for a while
+        if (audio_device::StartModule(module) && round % 25 == 0) {
+            // The mixer renders the damaged module.
+            EXPECT_TRUE(WaitForMixedFrames(kOneMixFrames)) << "the mixer stopped";
+        }
         audio_device::FreeModule(module);
     }
     audio_device::Close();
@@ -191,7 +208,9 @@ TEST_F(SoundFiles, SoundSystemInDamagedDataFolders)
             sound.PlayEffect(e);
         sound.SetMusicVolume(1000);
         sound.SetEffectsVolume(-5);
-        SDL_Delay(10);
+        if (on) {
+            EXPECT_TRUE(WaitForMixedFrames(kOneMixFrames)) << "the mixer stopped";
+        }
         sound.Shutdown();
     }
 }

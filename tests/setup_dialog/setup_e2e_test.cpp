@@ -24,7 +24,6 @@ protected:
         o.args = {"--fixed-step", "0.02", "--frames", "3", "--plugin", BuildPath("vorna_recording.so")};
         o.args.insert(o.args.end(), extra.begin(), extra.end());
         o.env = {{"VORNA_RECORD_LOG", logPath}, {"VORNA_SETUP_KEYS", keys}};
-        o.timeoutSeconds = 60;
         return RunVorna(o);
     }
 

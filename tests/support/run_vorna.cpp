@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,28 +68,30 @@ ProcessResult RunProcess(const std::string& program, const RunOptions& options)
         _exit(127);
     }
 
+    // Waiting is polling: whether the program has ended, whether the
+    // condition to end it holds, and the hang guard.
+    constexpr auto kPollInterval = std::chrono::milliseconds(5);
     int status = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + std::chrono::seconds(options.timeoutSeconds);
-    const auto terminateAt = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                         std::chrono::duration<double>(options.terminateAfterSeconds));
+    rusage usage{};
+    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     bool terminated = false;
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid)
             break;
-        if (options.terminateAfterSeconds > 0.0 && !terminated && std::chrono::steady_clock::now() > terminateAt) {
+        if (options.terminateWhen && !terminated && options.terminateWhen()) {
             kill(pid, SIGTERM);
             terminated = true;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (std::chrono::steady_clock::now() > hangGuard) {
             kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             result.timedOut = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(kPollInterval);
     }
+    result.peakResidentKiB = usage.ru_maxrss;
     if (!result.timedOut && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     close(outFd);
