@@ -139,11 +139,11 @@ TEST(WavChunkBounds, EveryLayoutIsReadBySdlWithinTheFileOrRefusedWithItsReason)
         }
         // SDL agrees, and what it gives back is no more than the file holds
         // (24-bit samples widened to 32).
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* sound = nullptr;
         Uint32 length = 0;
         SDL_RWops* source = SDL_RWFromConstMem(c.file.data(), static_cast<int>(c.file.size()));
-        ASSERT_NE(SDL_LoadWAV_RW(source, 1, &spec, &sound, &length), nullptr) << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV_RW(source, 1, &format, &sound, &length), nullptr) << SDL_GetError();
         EXPECT_LE(length, c.file.size() * 4 / 3);
         EXPECT_GT(length, 0u);
         SDL_FreeWAV(sound);
@@ -165,11 +165,11 @@ TEST(WavChunkBounds, EveryCutOfAGoodFileIsRefused)
             if (passes) {
                 // Only a cut after the data chunk (a chunk that follows it
                 // is never read) may pass.
-                SDL_AudioSpec spec;
+                SDL_AudioSpec format;
                 Uint8* sound = nullptr;
                 Uint32 length = 0;
                 SDL_RWops* source = SDL_RWFromConstMem(part.data(), static_cast<int>(part.size()));
-                EXPECT_NE(SDL_LoadWAV_RW(source, 1, &spec, &sound, &length), nullptr) << "cut to " << cut;
+                EXPECT_NE(SDL_LoadWAV_RW(source, 1, &format, &sound, &length), nullptr) << "cut to " << cut;
                 SDL_FreeWAV(sound);
             }
         }
