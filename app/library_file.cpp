@@ -195,7 +195,10 @@ bool IsCompleteLibraryFile(const std::string& path, std::string& why)
     for (const std::string& name : NeededLibraries(bytes.data(), bytes.size())) {
         const std::filesystem::path beside = folder / name;
         std::error_code ec;
-        if (name.find('/') != std::string::npos || !std::filesystem::exists(beside, ec))
+        // A name with a slash is looked up elsewhere; "", "." and ".." name
+        // no file at all, which the loader itself refuses.
+        const bool namesAFile = !name.empty() && name != "." && name != "..";
+        if (!namesAFile || name.find('/') != std::string::npos || !std::filesystem::exists(beside, ec))
             continue;
         std::vector<uint8_t> needed;
         if (!CheckLibraryFile(beside.string(), needed, why)) {

@@ -64,6 +64,24 @@ TEST(TruncatedGlideLayer, EveryCutOfTheLayerIsRefusedInTheGamesBinding)
     RemoveTree(dir);
 }
 
+TEST(TruncatedGlideLayer, ANeededNameThatNamesNoFileIsLeftToTheLoader)
+{
+    // The plug-in's entry for the layer emptied: no file by that name can
+    // sit beside it, so the check has nothing of its own to refuse.
+    Bytes plugin = ReadBytes(BuildPath("vorna3dfx.so"));
+    const std::string name = std::string(kLayer) + '\0';
+    const auto at = std::search(plugin.begin(), plugin.end(), name.begin(), name.end());
+    ASSERT_NE(at, plugin.end());
+    *at = 0;
+    const std::string dir = MakeTempDir("glide-layer-unnamed");
+    ASSERT_TRUE(WriteBytes(dir + "/vorna3dfx.so", plugin));
+    const std::vector<std::string> needed = NeededLibraries(plugin.data(), plugin.size());
+    EXPECT_NE(std::find(needed.begin(), needed.end(), ""), needed.end());
+    std::string why;
+    EXPECT_TRUE(IsCompleteLibraryFile(dir + "/vorna3dfx.so", why)) << why;
+    RemoveTree(dir);
+}
+
 // The game installed in a folder of its own, the layer beside the plug-in
 // cut to `bytes` (or whole).
 ProcessResult RunWithLayerOf(const std::string& dir, size_t bytes)
