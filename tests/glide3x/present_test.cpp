@@ -1,5 +1,6 @@
 // Presenting into an SDL window (the dummy video driver keeps the window's
-// pixels in memory, so the test can look at them).
+// pixels in memory, so the test can look at them), a swapped frame shown at
+// its own swap (GLIDE3X_PRESENT_LAG=0) or at the next one (the default).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,10 +16,14 @@ struct Vertex {
     float x, y, q, r, g, b, a, s, t;
 };
 
-class Present : public ::testing::Test {
+constexpr uint16_t kBlue = 0x001F, kGreen = 0x07E0;
+
+class PresentFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    // atNextSwap: whether a swapped frame waits for the next swap.
+    void Open(bool atNextSwap)
     {
+        setenv("GLIDE3X_PRESENT_LAG", atNextSwap ? "1" : "0", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);  // the dummy driver is only used when asked for by name
         ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
         // Wider than the picture: bars left and right.
@@ -35,7 +40,9 @@ protected:
     }
     void TearDown() override
     {
-        grSstWinClose(context);
+        unsetenv("GLIDE3X_PRESENT_LAG");
+        if (context)
+            grSstWinClose(context);
         grGlideShutdown();
         if (window)
             SDL_DestroyWindow(window);
@@ -44,6 +51,11 @@ protected:
 
     // A frame: the whole screen in `colour`, and red in the bottom-left corner.
     void Frame(float r, float g, float b)
+    {
+        Draw(r, g, b);
+        grBufferSwap(0);
+    }
+    void Draw(float r, float g, float b)
     {
         grBufferClear(0, 0, 0xFFFF);
         Vertex whole[4] = {{0, 0, 1, r, g, b, 255, 0, 0},
@@ -56,7 +68,13 @@ protected:
                             {32, 32, 1, 255, 0, 0, 255, 0, 0},
                             {0, 32, 1, 255, 0, 0, 255, 0, 0}};
         grDrawVertexArrayContiguous(GR_POLYGON, 4, corner, sizeof(Vertex));
-        grBufferSwap(0);
+    }
+
+    uint16_t BufferPixel(GrBuffer_t buffer)
+    {
+        uint16_t pixel = 0;
+        EXPECT_TRUE(grLfbReadRegion(buffer, 320, 240, 1, 1, 2, &pixel));
+        return pixel;
     }
 
     // The window's pixel at (x, y), y from the top.
@@ -80,9 +98,28 @@ protected:
     GrContext_t context = 0;
 };
 
-TEST_F(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
+// Each case both ways: the frame shown at its swap, or at the next swap
+// (grFinish shows it then).
+class Present : public PresentFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { Open(GetParam()); }
+    // Shows the last swapped frame, whenever the board shows it.
+    void Shown()
+    {
+        if (GetParam())
+            grFinish();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Timing, Present, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AtTheNextSwap" : "AtTheSwap";
+                         });
+
+TEST_P(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
 {
     Frame(0, 0, 255);
+    Shown();
     const SDL_Color bar = WindowPixel(40, 240), middle = WindowPixel(400, 240), corner = WindowPixel(90, 470),
                     top = WindowPixel(90, 10);
     EXPECT_EQ(bar.r + bar.g + bar.b, 0);
@@ -93,7 +130,7 @@ TEST_F(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
 
 // Every pixel of a shaded, dithered frame reaches the window as its RGB 565
 // value widened to 8 bits a channel (top bits repeated), row for row upright.
-TEST_F(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
+TEST_P(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
 {
     grBufferClear(0, 0, 0xFFFF);
     Vertex shaded[4] = {{0, 0, 1, 255, 0, 30, 255, 0, 0},
@@ -102,6 +139,7 @@ TEST_F(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
                         {0, 480, 1, 255, 255, 255, 255, 0, 0}};
     grDrawVertexArrayContiguous(GR_POLYGON, 4, shaded, sizeof(Vertex));
     grBufferSwap(0);
+    Shown();
     std::vector<uint16_t> front(640 * 480);
     ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
     const auto widen = [](unsigned v, int bits) { return static_cast<int>(v << (8 - bits) | v >> (2 * bits - 8)); };
@@ -119,18 +157,56 @@ TEST_F(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
         }
 }
 
-TEST_F(Present, WithoutPassThroughTheWindowKeepsItsPicture)
+TEST_P(Present, WithoutPassThroughTheWindowKeepsItsPicture)
 {
     Frame(0, 0, 255);
+    Shown();
     grDisable(GR_PASSTHRU);
     Frame(0, 255, 0);
+    Shown();
     EXPECT_GE(WindowPixel(400, 240).b, 240);
-    uint16_t front = 0;
-    ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 320, 240, 1, 1, 2, &front));
-    EXPECT_EQ(front, 0x07E0) << "the board still drew the frame";
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kGreen) << "the board still drew the frame";
     grEnable(GR_PASSTHRU);
     Frame(0, 255, 0);
+    Shown();
     EXPECT_GE(WindowPixel(400, 240).g, 240);
+}
+
+class PresentAtNextSwap : public PresentFixture {
+protected:
+    void SetUp() override { Open(true); }
+};
+
+// The window lags one swap; the front buffer, which screenshots read, does not.
+TEST_F(PresentAtNextSwap, TheWindowShowsEachFrameAtTheNextSwapAndTheFrontBufferAtOnce)
+{
+    Frame(0, 0, 255);
+    EXPECT_LT(WindowPixel(400, 240).b, 240) << "shown before the next swap";
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kBlue);
+    Frame(0, 255, 0);
+    EXPECT_GE(WindowPixel(400, 240).b, 240);
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kGreen);
+    Frame(0, 0, 255);
+    EXPECT_GE(WindowPixel(400, 240).g, 240);
+}
+
+// Drawing the next frame leaves the waiting one as it was swapped.
+TEST_F(PresentAtNextSwap, TheWaitingFrameIsShownAsSwappedWhileTheNextIsDrawn)
+{
+    Frame(0, 0, 255);
+    Draw(0, 255, 0);
+    grFinish();
+    EXPECT_GE(WindowPixel(400, 240).b, 240);
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kBlue);
+    EXPECT_EQ(BufferPixel(GR_BUFFER_BACKBUFFER), kGreen);
+}
+
+TEST_F(PresentAtNextSwap, ClosingTheContextShowsTheWaitingFrame)
+{
+    Frame(0, 0, 255);
+    EXPECT_TRUE(grSstWinClose(context));
+    context = 0;
+    EXPECT_GE(WindowPixel(400, 240).b, 240);
 }
 
 }  // namespace

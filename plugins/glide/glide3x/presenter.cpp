@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "pixel_expand.h"
 
@@ -39,6 +41,12 @@ int HelperCount()
 }
 
 }  // namespace
+
+bool Presenter::PresentsAtNextSwap()
+{
+    const char* setting = std::getenv("GLIDE3X_PRESENT_LAG");
+    return !setting || std::strcmp(setting, "0") != 0;
+}
 
 Presenter* Presenter::Create(SDL_Window* window, int width, int height)
 {

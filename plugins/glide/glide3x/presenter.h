@@ -2,6 +2,10 @@
 // XRGB 8888 texture filled from the RGB 565 buffer by a few threads, strip
 // by strip, then scaled by SDL's renderer to the largest size that keeps
 // the aspect ratio, with black bars around it.
+//
+// By default a swapped frame is shown at the next swap, once the raster
+// threads have that swap's frame to draw (see Board::Swap), so presenting
+// overlaps drawing; GLIDE3X_PRESENT_LAG=0 shows each frame at its own swap.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,10 @@ public:
     // pixels: width x height RGB 565, row 0 first; bottomUp: row 0 is the
     // bottom of the picture.
     void Present(const uint16_t* pixels, bool bottomUp);
+
+    // Whether a swapped frame waits for the next swap to be shown
+    // (GLIDE3X_PRESENT_LAG, on unless it is 0).
+    static bool PresentsAtNextSwap();
 
 private:
     Presenter(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height);
