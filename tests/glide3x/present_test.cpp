@@ -1,11 +1,15 @@
 // Presenting into an SDL window (the dummy video driver keeps the window's
 // pixels in memory, so the test can look at them), a swapped frame shown at
-// its own swap (GLIDE3X_PRESENT_LAG=0) or at the next one (the default).
+// its own swap (GLIDE3X_PRESENT_LAG=0) or at the next one (the default),
+// scaled into the window's surface by the layer (the default) or by SDL's
+// renderer (GLIDE3X_PRESENTER=renderer).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "plugins/glide/glide3x/glide.h"
@@ -21,13 +25,14 @@ constexpr uint16_t kBlue = 0x001F, kGreen = 0x07E0;
 class PresentFixture : public ::testing::Test {
 protected:
     // atNextSwap: whether a swapped frame waits for the next swap.
-    void Open(bool atNextSwap)
+    void Open(bool atNextSwap, bool renderer = false, int windowWidth = 800, int windowHeight = 480)
     {
         setenv("GLIDE3X_PRESENT_LAG", atNextSwap ? "1" : "0", 1);
+        setenv("GLIDE3X_PRESENTER", renderer ? "renderer" : "surface", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);  // the dummy driver is only used when asked for by name
         ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
-        // Wider than the picture: bars left and right.
-        window = SDL_CreateWindow("glide3x test", 0, 0, 800, 480, 0);
+        // Wider than the picture by default: bars left and right.
+        window = SDL_CreateWindow("glide3x test", 0, 0, windowWidth, windowHeight, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         grGlideInit();
         context = grSstWinOpen(window, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
@@ -41,6 +46,7 @@ protected:
     void TearDown() override
     {
         unsetenv("GLIDE3X_PRESENT_LAG");
+        unsetenv("GLIDE3X_PRESENTER");
         if (context)
             grSstWinClose(context);
         grGlideShutdown();
@@ -98,22 +104,25 @@ protected:
     GrContext_t context = 0;
 };
 
-// Each case both ways: the frame shown at its swap, or at the next swap
-// (grFinish shows it then).
-class Present : public PresentFixture, public ::testing::WithParamInterface<bool> {
+// Each case every way: the frame shown at its swap or at the next swap
+// (grFinish shows it then), through the window's surface or a renderer.
+using PresentWay = std::tuple<bool, bool>;  // at the next swap, with SDL's renderer
+
+class Present : public PresentFixture, public ::testing::WithParamInterface<PresentWay> {
 protected:
-    void SetUp() override { Open(GetParam()); }
+    void SetUp() override { Open(std::get<0>(GetParam()), std::get<1>(GetParam())); }
     // Shows the last swapped frame, whenever the board shows it.
     void Shown()
     {
-        if (GetParam())
+        if (std::get<0>(GetParam()))
             grFinish();
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Timing, Present, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "AtTheNextSwap" : "AtTheSwap";
+INSTANTIATE_TEST_SUITE_P(Ways, Present, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<PresentWay>& info) {
+                             return std::string(std::get<0>(info.param) ? "AtTheNextSwap" : "AtTheSwap") +
+                                    (std::get<1>(info.param) ? "ByRenderer" : "IntoTheSurface");
                          });
 
 TEST_P(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
@@ -170,6 +179,35 @@ TEST_P(Present, WithoutPassThroughTheWindowKeepsItsPicture)
     Frame(0, 255, 0);
     Shown();
     EXPECT_GE(WindowPixel(400, 240).g, 240);
+}
+
+// A window of 1000 x 600 shows the 640 x 480 picture as 800 x 600 from
+// column 100, each picture pixel 1.25 window pixels across.
+class PresentScaled : public PresentFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { Open(false, GetParam(), 1000, 600); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Presenters, PresentScaled, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "ByRenderer" : "IntoTheSurface";
+});
+
+TEST_P(PresentScaled, ThePictureFillsTheHeightBetweenBarsNearestNeighbour)
+{
+    Frame(0, 0, 255);
+    const auto isRed = [](SDL_Color c) { return c.r >= 240 && c.b < 16; };
+    const auto isBlue = [](SDL_Color c) { return c.b >= 240 && c.r < 16; };
+    const auto isBlack = [](SDL_Color c) { return c.r + c.g + c.b == 0; };
+    EXPECT_TRUE(isBlack(WindowPixel(99, 300)));
+    EXPECT_TRUE(isBlue(WindowPixel(100, 300)));
+    EXPECT_TRUE(isBlue(WindowPixel(899, 300)));
+    EXPECT_TRUE(isBlack(WindowPixel(900, 300)));
+    EXPECT_TRUE(isBlue(WindowPixel(500, 0)));
+    // The 32 x 32 red corner covers 40 x 40 window pixels at the bottom left.
+    EXPECT_TRUE(isRed(WindowPixel(100, 599)));
+    EXPECT_TRUE(isRed(WindowPixel(139, 560)));
+    EXPECT_TRUE(isBlue(WindowPixel(140, 580)));
+    EXPECT_TRUE(isBlue(WindowPixel(120, 559)));
 }
 
 class PresentAtNextSwap : public PresentFixture {
