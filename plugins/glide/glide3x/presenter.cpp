@@ -41,16 +41,6 @@ int HelperCount()
     return static_cast<int>(cores > 1 ? std::min(cores - 1, kMostHelpers) : 0);
 }
 
-}  // namespace
-
-bool Presenter::PresentsAtNextSwap()
-{
-    const char* setting = std::getenv("GLIDE3X_PRESENT_LAG");
-    return !setting || std::strcmp(setting, "0") != 0;
-}
-
-namespace {
-
 bool RendererAsked()
 {
     const char* setting = std::getenv("GLIDE3X_PRESENTER");
@@ -92,6 +82,12 @@ int NearestSource(int i, int targetSize, int sourceSize)
 }
 
 }  // namespace
+
+bool Presenter::PresentsAtNextSwap()
+{
+    const char* setting = std::getenv("GLIDE3X_PRESENT_LAG");
+    return !setting || std::strcmp(setting, "0") != 0;
+}
 
 Presenter* Presenter::Create(SDL_Window* window, int width, int height)
 {
