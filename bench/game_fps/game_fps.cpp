@@ -3,7 +3,12 @@
 // level 1 by the level solver's key script, at a fixed step) at 640 x 480,
 // 800 x 600 and 1024 x 768, OpenGL in a window and in full screen, Glide in
 // full screen (it has no window), and prints each frame rate with the
-// Glide/OpenGL ratio measured in the same run.
+// Glide/OpenGL ratio measured in the same run. Glide runs three ways: as it
+// presents by default (scaled into the window's surface by its own threads,
+// each frame shown at the next swap while the next is drawn), with
+// GLIDE3X_PRESENT_LAG=0 (each frame shown at its own swap), and as it
+// presented before (that, through SDL's renderer: GLIDE3X_PRESENTER=renderer);
+// "lag gain" and "vs before" are the default's frame rate over theirs.
 //
 // The frame loop's rate is (N - 1) / (time of an N-frame run - time of a
 // one-frame run): start-up and shutdown cancel out, and both renderers are
@@ -48,17 +53,20 @@ struct Options {
     std::vector<std::string> resolutions{"640x480", "800x600", "1024x768"};
 };
 
-// One way of running the game: a plug-in and a window mode.
+// One way of running the game: a plug-in, a window mode and its settings.
 struct Setup {
     std::string name;
     std::string renderer;
     bool windowed;
+    std::vector<std::pair<std::string, std::string>> env;
 };
 
 const std::vector<Setup> kSetups = {
-    {"OpenGL window", "opengl", true},
-    {"OpenGL full screen", "opengl", false},
-    {"Glide full screen", "glide", false},
+    {"OpenGL window", "opengl", true, {}},
+    {"OpenGL full screen", "opengl", false, {}},
+    {"Glide full screen", "glide", false, {{"GLIDE3X_PRESENT_LAG", "1"}}},
+    {"Glide shown at swap", "glide", false, {{"GLIDE3X_PRESENT_LAG", "0"}}},
+    {"Glide as before", "glide", false, {{"GLIDE3X_PRESENT_LAG", "0"}, {"GLIDE3X_PRESENTER", "renderer"}}},
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -219,6 +227,7 @@ Child GameChild(const Session& s, const Setup& setup, const std::string& resolut
              {"SDL_VIDEODRIVER", s.display ? "x11" : "offscreen"},
              {"LIBGL_ALWAYS_SOFTWARE", "1"},
              {"VORNA_NO_MESSAGE_BOX", "1"}};
+    c.env.insert(c.env.end(), setup.env.begin(), setup.env.end());
     c.logFile = (s.dir / "vorna.log").string();
     c.cpus = &s.cpus;
     return c;
@@ -273,15 +282,20 @@ double MedianRatio(const std::vector<Figures>& glide, const std::vector<Figures>
 
 void PrintTable(const Options& o, const Samples& samples)
 {
-    std::printf("\n%-10s %14s %14s %14s %12s %12s\n", "", "OpenGL window", "OpenGL full", "Glide full",
-                "Glide/GL win", "Glide/GL full");
+    std::printf("\n%-10s %14s %14s %14s %14s %14s %12s %12s %9s %9s\n", "", "OpenGL window", "OpenGL full",
+                "Glide full", "Glide at swap", "Glide before", "Glide/GL win", "Glide/GL full", "lag gain",
+                "vs before");
     for (const std::string& res : o.resolutions) {
         const auto& window = samples.at({kSetups[0].name, res});
         const auto& full = samples.at({kSetups[1].name, res});
         const auto& glide = samples.at({kSetups[2].name, res});
-        std::printf("%-10s %10.1f fps %10.1f fps %10.1f fps %11.2fx %11.2fx\n", res.c_str(),
-                    MedianOf(window, &Figures::fps), MedianOf(full, &Figures::fps), MedianOf(glide, &Figures::fps),
-                    MedianRatio(glide, window), MedianRatio(glide, full));
+        const auto& atSwap = samples.at({kSetups[3].name, res});
+        const auto& before = samples.at({kSetups[4].name, res});
+        std::printf("%-10s %10.1f fps %10.1f fps %10.1f fps %10.1f fps %10.1f fps %11.2fx %11.2fx %8.2fx %8.2fx\n",
+                    res.c_str(), MedianOf(window, &Figures::fps), MedianOf(full, &Figures::fps),
+                    MedianOf(glide, &Figures::fps), MedianOf(atSwap, &Figures::fps), MedianOf(before, &Figures::fps),
+                    MedianRatio(glide, window), MedianRatio(glide, full), MedianRatio(glide, atSwap),
+                    MedianRatio(glide, before));
     }
     std::printf("\nstart-up to the first presented frame (and exit), seconds:\n");
     for (const std::string& res : o.resolutions) {

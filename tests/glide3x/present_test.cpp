@@ -1,10 +1,15 @@
 // Presenting into an SDL window (the dummy video driver keeps the window's
-// pixels in memory, so the test can look at them).
+// pixels in memory, so the test can look at them), a swapped frame shown at
+// its own swap (GLIDE3X_PRESENT_LAG=0) or at the next one (the default),
+// scaled into the window's surface by the layer (the default) or by SDL's
+// renderer (GLIDE3X_PRESENTER=renderer).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "plugins/glide/glide3x/glide.h"
@@ -15,14 +20,19 @@ struct Vertex {
     float x, y, q, r, g, b, a, s, t;
 };
 
-class Present : public ::testing::Test {
+constexpr uint16_t kBlue = 0x001F, kGreen = 0x07E0;
+
+class PresentFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    // atNextSwap: whether a swapped frame waits for the next swap.
+    void Open(bool atNextSwap, bool renderer = false, int windowWidth = 800, int windowHeight = 480)
     {
+        setenv("GLIDE3X_PRESENT_LAG", atNextSwap ? "1" : "0", 1);
+        setenv("GLIDE3X_PRESENTER", renderer ? "renderer" : "surface", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);  // the dummy driver is only used when asked for by name
         ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
-        // Wider than the picture: bars left and right.
-        window = SDL_CreateWindow("glide3x test", 0, 0, 800, 480, 0);
+        // Wider than the picture by default: bars left and right.
+        window = SDL_CreateWindow("glide3x test", 0, 0, windowWidth, windowHeight, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         grGlideInit();
         context = grSstWinOpen(window, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
@@ -35,7 +45,10 @@ protected:
     }
     void TearDown() override
     {
-        grSstWinClose(context);
+        unsetenv("GLIDE3X_PRESENT_LAG");
+        unsetenv("GLIDE3X_PRESENTER");
+        if (context)
+            grSstWinClose(context);
         grGlideShutdown();
         if (window)
             SDL_DestroyWindow(window);
@@ -44,6 +57,11 @@ protected:
 
     // A frame: the whole screen in `colour`, and red in the bottom-left corner.
     void Frame(float r, float g, float b)
+    {
+        Draw(r, g, b);
+        grBufferSwap(0);
+    }
+    void Draw(float r, float g, float b)
     {
         grBufferClear(0, 0, 0xFFFF);
         Vertex whole[4] = {{0, 0, 1, r, g, b, 255, 0, 0},
@@ -56,7 +74,13 @@ protected:
                             {32, 32, 1, 255, 0, 0, 255, 0, 0},
                             {0, 32, 1, 255, 0, 0, 255, 0, 0}};
         grDrawVertexArrayContiguous(GR_POLYGON, 4, corner, sizeof(Vertex));
-        grBufferSwap(0);
+    }
+
+    uint16_t BufferPixel(GrBuffer_t buffer)
+    {
+        uint16_t pixel = 0;
+        EXPECT_TRUE(grLfbReadRegion(buffer, 320, 240, 1, 1, 2, &pixel));
+        return pixel;
     }
 
     // The window's pixel at (x, y), y from the top.
@@ -80,9 +104,31 @@ protected:
     GrContext_t context = 0;
 };
 
-TEST_F(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
+// Each case every way: the frame shown at its swap or at the next swap
+// (grFinish shows it then), through the window's surface or a renderer.
+using PresentWay = std::tuple<bool, bool>;  // at the next swap, with SDL's renderer
+
+class Present : public PresentFixture, public ::testing::WithParamInterface<PresentWay> {
+protected:
+    void SetUp() override { Open(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+    // Shows the last swapped frame, whenever the board shows it.
+    void Shown()
+    {
+        if (std::get<0>(GetParam()))
+            grFinish();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, Present, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<PresentWay>& info) {
+                             return std::string(std::get<0>(info.param) ? "AtTheNextSwap" : "AtTheSwap") +
+                                    (std::get<1>(info.param) ? "ByRenderer" : "IntoTheSurface");
+                         });
+
+TEST_P(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
 {
     Frame(0, 0, 255);
+    Shown();
     const SDL_Color bar = WindowPixel(40, 240), middle = WindowPixel(400, 240), corner = WindowPixel(90, 470),
                     top = WindowPixel(90, 10);
     EXPECT_EQ(bar.r + bar.g + bar.b, 0);
@@ -93,7 +139,7 @@ TEST_F(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
 
 // Every pixel of a shaded, dithered frame reaches the window as its RGB 565
 // value widened to 8 bits a channel (top bits repeated), row for row upright.
-TEST_F(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
+TEST_P(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
 {
     grBufferClear(0, 0, 0xFFFF);
     Vertex shaded[4] = {{0, 0, 1, 255, 0, 30, 255, 0, 0},
@@ -102,6 +148,7 @@ TEST_F(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
                         {0, 480, 1, 255, 255, 255, 255, 0, 0}};
     grDrawVertexArrayContiguous(GR_POLYGON, 4, shaded, sizeof(Vertex));
     grBufferSwap(0);
+    Shown();
     std::vector<uint16_t> front(640 * 480);
     ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
     const auto widen = [](unsigned v, int bits) { return static_cast<int>(v << (8 - bits) | v >> (2 * bits - 8)); };
@@ -119,18 +166,85 @@ TEST_F(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
         }
 }
 
-TEST_F(Present, WithoutPassThroughTheWindowKeepsItsPicture)
+TEST_P(Present, WithoutPassThroughTheWindowKeepsItsPicture)
 {
     Frame(0, 0, 255);
+    Shown();
     grDisable(GR_PASSTHRU);
     Frame(0, 255, 0);
+    Shown();
     EXPECT_GE(WindowPixel(400, 240).b, 240);
-    uint16_t front = 0;
-    ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 320, 240, 1, 1, 2, &front));
-    EXPECT_EQ(front, 0x07E0) << "the board still drew the frame";
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kGreen) << "the board still drew the frame";
     grEnable(GR_PASSTHRU);
     Frame(0, 255, 0);
+    Shown();
     EXPECT_GE(WindowPixel(400, 240).g, 240);
+}
+
+// A window of 1000 x 600 shows the 640 x 480 picture as 800 x 600 from
+// column 100, each picture pixel 1.25 window pixels across.
+class PresentScaled : public PresentFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { Open(false, GetParam(), 1000, 600); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Presenters, PresentScaled, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "ByRenderer" : "IntoTheSurface";
+});
+
+TEST_P(PresentScaled, ThePictureFillsTheHeightBetweenBarsNearestNeighbour)
+{
+    Frame(0, 0, 255);
+    const auto isRed = [](SDL_Color c) { return c.r >= 240 && c.b < 16; };
+    const auto isBlue = [](SDL_Color c) { return c.b >= 240 && c.r < 16; };
+    const auto isBlack = [](SDL_Color c) { return c.r + c.g + c.b == 0; };
+    EXPECT_TRUE(isBlack(WindowPixel(99, 300)));
+    EXPECT_TRUE(isBlue(WindowPixel(100, 300)));
+    EXPECT_TRUE(isBlue(WindowPixel(899, 300)));
+    EXPECT_TRUE(isBlack(WindowPixel(900, 300)));
+    EXPECT_TRUE(isBlue(WindowPixel(500, 0)));
+    // The 32 x 32 red corner covers 40 x 40 window pixels at the bottom left.
+    EXPECT_TRUE(isRed(WindowPixel(100, 599)));
+    EXPECT_TRUE(isRed(WindowPixel(139, 560)));
+    EXPECT_TRUE(isBlue(WindowPixel(140, 580)));
+    EXPECT_TRUE(isBlue(WindowPixel(120, 559)));
+}
+
+class PresentAtNextSwap : public PresentFixture {
+protected:
+    void SetUp() override { Open(true); }
+};
+
+// The window lags one swap; the front buffer, which screenshots read, does not.
+TEST_F(PresentAtNextSwap, TheWindowShowsEachFrameAtTheNextSwapAndTheFrontBufferAtOnce)
+{
+    Frame(0, 0, 255);
+    EXPECT_LT(WindowPixel(400, 240).b, 240) << "shown before the next swap";
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kBlue);
+    Frame(0, 255, 0);
+    EXPECT_GE(WindowPixel(400, 240).b, 240);
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kGreen);
+    Frame(0, 0, 255);
+    EXPECT_GE(WindowPixel(400, 240).g, 240);
+}
+
+// Drawing the next frame leaves the waiting one as it was swapped.
+TEST_F(PresentAtNextSwap, TheWaitingFrameIsShownAsSwappedWhileTheNextIsDrawn)
+{
+    Frame(0, 0, 255);
+    Draw(0, 255, 0);
+    grFinish();
+    EXPECT_GE(WindowPixel(400, 240).b, 240);
+    EXPECT_EQ(BufferPixel(GR_BUFFER_FRONTBUFFER), kBlue);
+    EXPECT_EQ(BufferPixel(GR_BUFFER_BACKBUFFER), kGreen);
+}
+
+TEST_F(PresentAtNextSwap, ClosingTheContextShowsTheWaitingFrame)
+{
+    Frame(0, 0, 255);
+    EXPECT_TRUE(grSstWinClose(context));
+    context = 0;
+    EXPECT_GE(WindowPixel(400, 240).b, 240);
 }
 
 }  // namespace

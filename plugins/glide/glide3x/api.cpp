@@ -355,4 +355,4 @@ GLIDE_API FxBool grLfbReadRegion(GrBuffer_t buffer, FxU32 x, FxU32 y, FxU32 widt
 
 GLIDE_API void grRasterThreads(int count) { TheBoard().SetThreadCount(count); }
 
-GLIDE_API void grFinish(void) { TheBoard().Flush(); }
+GLIDE_API void grFinish(void) { TheBoard().Finish(); }

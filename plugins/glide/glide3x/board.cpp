@@ -58,6 +58,8 @@ bool Board::Open(void* window, int width, int height, GrOriginLocation_t originL
         unit.Reset();
     passThrough = true;
     presenter.reset(Presenter::Create(static_cast<SDL_Window*>(window), width, height));
+    presentAtNextSwap = Presenter::PresentsAtNextSwap();
+    frameWaiting = false;
     threads.Resize(DefaultRasterHelpers());
     SelectKernelSet();
     pipelineDirty = true;
@@ -69,7 +71,7 @@ void Board::Close()
 {
     if (!open)
         return;
-    Flush();
+    Finish();
     threads.Resize(0);
     presenter.reset();
     for (RasterBatch& batch : batches)
@@ -194,14 +196,34 @@ void Board::Flush()
     threads.Wait();
 }
 
+void Board::Finish()
+{
+    Flush();
+    ShowWaitingFrame();
+}
+
+void Board::ShowWaitingFrame()
+{
+    if (!frameWaiting)
+        return;
+    frameWaiting = false;
+    presenter->Present(fb.color[fb.front()].data(), origin == GR_ORIGIN_LOWER_LEFT);
+}
+
 void Board::Swap()
 {
     if (!open)
         return;
-    Flush();
+    // This frame's last batch goes to the raster threads before the frame
+    // swapped last is shown, so the two overlap; the threads draw into the
+    // back buffer only, and that frame is the front one until the flip.
+    Dispatch();
+    ShowWaitingFrame();
+    threads.Wait();
     fb.back = fb.front();
-    if (presenter && passThrough)
-        presenter->Present(fb.color[fb.front()].data(), origin == GR_ORIGIN_LOWER_LEFT);
+    frameWaiting = presenter && passThrough;
+    if (!presentAtNextSwap)
+        ShowWaitingFrame();
 }
 
 bool Board::Read(GrBuffer_t buffer, int x, int y, int width, int height, int strideBytes, void* dst)

@@ -70,8 +70,12 @@ public:
     void DrawTriangle(const unsigned char* a, const unsigned char* b, const unsigned char* c);
     void DrawLine(const unsigned char* a, const unsigned char* b);
     void Clear(uint16_t colour, uint16_t depth);
+    // The frame becomes the front buffer; it is shown at once or, by
+    // default, at the next swap while the raster threads draw that one.
     void Swap();
     void Flush();
+    // Flush, and show the swapped frame still waiting to be shown.
+    void Finish();
 
     // Read back after every queued command is done.
     bool Read(GrBuffer_t buffer, int x, int y, int width, int height, int strideBytes, void* dst);
@@ -91,10 +95,16 @@ private:
     // Hands the recorded batch to the raster threads and starts a new one.
     void Dispatch();
     RasterBatch& recording() { return batches[recordingIndex]; }
+    // Shows the front buffer if a swap left it waiting to be shown.
+    void ShowWaitingFrame();
 
     bool open = false;
     Framebuffer fb;
     std::unique_ptr<Presenter> presenter;
+    bool presentAtNextSwap = true;
+    // The front buffer is a swapped frame not shown yet: nothing may draw
+    // into it until it is.
+    bool frameWaiting = false;
     bool pipelineDirty = true;
     // One batch recorded while the other one may be drawn.
     RasterBatch batches[2];
