@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/fill_scene.h"
 #include "glide.h"
 
 namespace {
@@ -32,12 +33,8 @@ struct Vertex {
     float x, y, q, r, g, b, a, s, t;
 };
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kLargeQuadsPerFrame = 16;
-constexpr int kSmallSide = 4;
-constexpr int kSmallLayersPerFrame = 2;
-constexpr int kTrianglesPerQuad = 2;
+using fill_scene::kHeight;
+using fill_scene::kWidth;
 
 std::vector<uint16_t> MakeTexture(int side, int levels)
 {
@@ -103,26 +100,14 @@ void DrawQuad(float x0, float y0, float x1, float y1, float qNear, float qFar)
 // real work; returns the pixels drawn.
 double LargeQuadFrame()
 {
-    float depth = 10000.0f;
-    for (int i = 0; i < kLargeQuadsPerFrame; ++i, depth *= 0.8f)
-        DrawQuad(0, 0, kWidth, kHeight, 1.0f / depth, 1.0f / (depth * 1.5f));
-    return static_cast<double>(kLargeQuadsPerFrame) * kWidth * kHeight;
+    return fill_scene::DrawLargeQuads(DrawQuad);
 }
 
 // One frame of 4 x 4 quads over the whole screen, layer over layer; returns
 // the triangles drawn.
 double SmallQuadFrame()
 {
-    float depth = 10000.0f;
-    for (int layer = 0; layer < kSmallLayersPerFrame; ++layer, depth *= 0.8f) {
-        const float q = 1.0f / depth;
-        for (int y = 0; y < kHeight; y += kSmallSide)
-            for (int x = 0; x < kWidth; x += kSmallSide)
-                DrawQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSmallSide),
-                         static_cast<float>(y + kSmallSide), q, q);
-    }
-    return static_cast<double>(kSmallLayersPerFrame) * (kWidth / kSmallSide) * (kHeight / kSmallSide) *
-           kTrianglesPerQuad;
+    return fill_scene::DrawSmallQuads(DrawQuad);
 }
 
 // Millions of what `frame` returns per second.

@@ -26,17 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "../common/fill_scene.h"
 #include "app/renderer_plugin.h"
 #include "plugins/common/mip_file.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kLargeQuadsPerFrame = 16;
-constexpr int kSmallSide = 4;
-constexpr int kSmallLayersPerFrame = 2;
-constexpr int kTrianglesPerQuad = 2;
+using fill_scene::kHeight;
+using fill_scene::kWidth;
 
 // A 256 x 256 texture of coloured checks (never black), with a 256 x 128
 // sky side and a font.
@@ -134,30 +131,20 @@ double LargeQuadFrame()
 {
     gfx.GFXClearBuffer();
     gfx.GFXUseTexStyle(9);
-    float depth = 10000.0f;
-    for (int i = 0; i < kLargeQuadsPerFrame; ++i, depth *= 0.8f)
-        DrawQuad(0, 0, kWidth, kHeight, 1.0f / depth, 1.0f / (depth * 1.5f));
+    const double pixels = fill_scene::DrawLargeQuads(DrawQuad);
     gfx.GFXSwapBuffer();
     glFinish();
-    return static_cast<double>(kLargeQuadsPerFrame) * kWidth * kHeight;
+    return pixels;
 }
 
 double SmallQuadFrame()
 {
     gfx.GFXClearBuffer();
     gfx.GFXUseTexStyle(9);
-    float depth = 10000.0f;
-    for (int layer = 0; layer < kSmallLayersPerFrame; ++layer, depth *= 0.8f) {
-        const float q = 1.0f / depth;
-        for (int y = 0; y < kHeight; y += kSmallSide)
-            for (int x = 0; x < kWidth; x += kSmallSide)
-                DrawQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSmallSide),
-                         static_cast<float>(y + kSmallSide), q, q);
-    }
+    const double triangles = fill_scene::DrawSmallQuads(DrawQuad);
     gfx.GFXSwapBuffer();
     glFinish();
-    return static_cast<double>(kSmallLayersPerFrame) * (kWidth / kSmallSide) * (kHeight / kSmallSide) *
-           kTrianglesPerQuad;
+    return triangles;
 }
 
 // Millions of what `frame` returns per second over `frames` frames, after
