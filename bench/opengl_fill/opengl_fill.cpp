@@ -182,6 +182,10 @@ void PrintCases(int frames)
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+    if (argc > 2 || frames < 1) {
+        std::fprintf(stderr, "usage: opengl_fill [FRAMES]  (FRAMES: 1 or more, 120 unless given)\n");
+        return 2;
+    }
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
