@@ -16,6 +16,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where the last stretch of `samples` lifted by at least `level` (an effect
+// of constant level over the music) ends; -1 when there is none.
+long EffectEnd(const std::vector<int16_t>& samples, double level)
+{
+    constexpr size_t kWindow = kCaptureRate / 100;
+    long end = -1;
+    for (size_t start = 0; start + kWindow <= samples.size(); start += kWindow) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + kWindow; ++i)
+            sum += samples[i];
+        if (sum / static_cast<double>(kWindow) >= level)
+            end = static_cast<long>(start + kWindow);
+    }
+    return end;
+}
+
 // Only track 4 sounds at 261.6 Hz; the others an octave up.
 int TrackNote(int track)
 {
@@ -69,6 +85,17 @@ protected:
         };
     }
 
+    // True once the capture holds an effect (a window lifted by at least
+    // `level`) and `frames` frames after its end.
+    std::function<bool()> HoldsAfterEffect(double level, long frames)
+    {
+        return [this, level, frames] {
+            const std::vector<int16_t> heard = HeardFromFirstSound();
+            const long end = EffectEnd(heard, level);
+            return end >= 0 && static_cast<long>(heard.size()) >= end + frames;
+        };
+    }
+
     // What was heard from the first sound on.
     std::vector<int16_t> HeardFromFirstSound()
     {
@@ -99,15 +126,20 @@ TEST_F(SoundEndToEnd, AMenuStepAddsTheClickOverTheMusic)
     WriteTextFile(dir + "/keys.txt", "1 Down down\n2 Down up\n");
     RunOptions o = Options("disk");
     o.args.insert(o.args.end(), {"--script", dir + "/keys.txt"});
-    o.terminateWhen = HoldsFromFirstSound(FramesOf(1.0));
+    // Effect 0 is half a second at 1000, played at half volume. The run goes
+    // on until a quarter of a second of music after it was recorded (the
+    // recording's very end may hold the silence of shutting down).
+    const double effectLevel = EffectLevel(TagHitEffect) / 2.0;
+    o.terminateWhen = HoldsAfterEffect(effectLevel / 2, FramesOf(0.3));
     const ProcessResult r = RunVorna(o);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<int16_t> heard = HeardFromFirstSound();
-    ASSERT_GE(heard.size(), static_cast<size_t>(FramesOf(1.0)));
-    // Effect 0 is half a second at 1000, played at half volume.
-    EXPECT_NEAR(LargestWindowMean(heard, kCaptureRate / 10), EffectLevel(TagHitEffect) / 2, 60);
+    EXPECT_NEAR(LargestWindowMean(heard, kCaptureRate / 10), effectLevel, 60);
     // After it, the music goes on alone.
-    const std::vector<int16_t> after(heard.end() - kCaptureRate / 4, heard.end());
+    const long end = EffectEnd(heard, effectLevel / 2);
+    ASSERT_GE(end, 0) << "no effect heard";
+    ASSERT_GE(static_cast<long>(heard.size()), end + FramesOf(0.3));
+    const std::vector<int16_t> after(heard.begin() + end + FramesOf(0.02), heard.begin() + end + FramesOf(0.27));
     EXPECT_NEAR(ZeroCrossingHertz(after), 261.6, 13.0);
     EXPECT_LT(LargestWindowMean(after, kCaptureRate / 20), 100.0);
 }
