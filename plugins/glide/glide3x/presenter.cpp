@@ -8,10 +8,8 @@
 #include <cstring>
 
 #include "pixel_expand.h"
+#include "raster_threads.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace glide3x {
 
@@ -22,23 +20,12 @@ namespace {
 constexpr int kStripRows = 32;
 // Threads beside the caller that convert: the copy is bound by memory, and
 // a few fill what one core's bandwidth cannot.
-constexpr unsigned kMostHelpers = 3;
-
-// The CPUs this process may run on.
-unsigned CpuCount()
-{
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-    return std::thread::hardware_concurrency();
-}
+constexpr int kMostHelpers = 3;
 
 int HelperCount()
 {
-    const unsigned cores = CpuCount();
-    return static_cast<int>(cores > 1 ? std::min(cores - 1, kMostHelpers) : 0);
+    const int cores = UsableCores();
+    return cores > 1 ? std::min(cores - 1, kMostHelpers) : 0;
 }
 
 bool RendererAsked()

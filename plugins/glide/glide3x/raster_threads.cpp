@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kMaxThreads = 256;
 
-// The cores this process may run on: those of its affinity mask where the
-// system tells, else all of the machine's.
+}  // namespace
+
 int UsableCores()
 {
 #if defined(__linux__)
@@ -24,8 +24,6 @@ int UsableCores()
 #endif
     return static_cast<int>(std::thread::hardware_concurrency());
 }
-
-}  // namespace
 
 int DefaultRasterHelpers()
 {

@@ -62,4 +62,8 @@ private:
 // and at least one.
 int DefaultRasterHelpers();
 
+// The cores this process may run on: those of its affinity mask where the
+// system tells, else all of the machine's.
+int UsableCores();
+
 }  // namespace glide3x
