@@ -54,6 +54,12 @@ run_suite() {
 }
 
 export LIBGL_ALWAYS_SOFTWARE=1
+# Sanitized programs keep the runtime's __tls_get_addr interceptor off (the
+# programs' own defaults say so too): with it, the leak checker's tracer can
+# fault at exit inside llvmpipe's dynamic TLS, depending on the core count.
+for options in ASAN_OPTIONS LSAN_OPTIONS; do
+  export "$options=${!options:+${!options}:}intercept_tls_get_addr=0"
+done
 
 verdicts=()
 result=0

@@ -56,14 +56,22 @@ __attribute__((visibility("default"))) int dlclose(void* handle)
     return realClose ? realClose(handle) : 0;
 }
 
+// The runtime's __tls_get_addr interceptor may take a dynamic TLS block for
+// an old glibc's by its address alone and read the words before it; with a
+// driver that allocates dynamic TLS (llvmpipe, loaded with dlopen) the leak
+// checker's tracer then faults at exit wherever a block happens to land.
+// The interceptor serves only leaks held in dynamic TLS, which this program
+// never makes, so it stays off for every sanitized run.
+#define VORNA_TLS_INTERCEPT_OFF "intercept_tls_get_addr=0"
+
 __attribute__((visibility("default"))) const char* __lsan_default_options()
 {
-    return "print_suppressions=0";
+    return "print_suppressions=0:" VORNA_TLS_INTERCEPT_OFF;
 }
 
 __attribute__((visibility("default"))) const char* __asan_default_options()
 {
-    return "detect_leaks=1:abort_on_error=1";
+    return "detect_leaks=1:abort_on_error=1:" VORNA_TLS_INTERCEPT_OFF;
 }
 
 __attribute__((visibility("default"))) const char* __ubsan_default_options()
