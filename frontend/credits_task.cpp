@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "environment/text.h"
 #include "frontend/input_task.h"
-#include "frontend/text.h"
 #include "kernel/object_registry.h"
 
 const char CreditsTask::kRows[kRowCount][kRowSize] = {

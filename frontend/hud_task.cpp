@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/score_table.h"
+#include "environment/text.h"
 #include "frontend/input_task.h"
-#include "frontend/text.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "audio/sound_system.h"
+#include "environment/text.h"
 #include "frontend/input_task.h"
-#include "frontend/text.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 

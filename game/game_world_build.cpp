@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frontend/text.h"
-#include "frontend/wall_block.h"
+#include "environment/text.h"
+#include "environment/wall_block.h"
 #include "game/ball.h"
 #include "game/ball_controller.h"
 #include "game/effects.h"

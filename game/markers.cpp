@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/renderer_plugin.h"
-#include "frontend/mesh_drawing.h"
+#include "environment/mesh_drawing.h"
 #include "game/mesh_planes.h"
 #include "scene/camera.h"
 

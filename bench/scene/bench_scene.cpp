@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/renderer_plugin.h"
-#include "frontend/scene_group.h"
+#include "environment/scene_group.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
 #include "scene/camera_task.h"

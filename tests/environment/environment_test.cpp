@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/ground_plane.h"
-#include "frontend/plateau.h"
-#include "frontend/scene_group.h"
-#include "frontend/sky_box.h"
-#include "frontend/wall_block.h"
-#include "frontend/water_bed.h"
-#include "frontend/water_surface.h"
+#include "environment/ground_plane.h"
+#include "environment/plateau.h"
+#include "environment/scene_group.h"
+#include "environment/sky_box.h"
+#include "environment/wall_block.h"
+#include "environment/water_bed.h"
+#include "environment/water_surface.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
 #include "scene/camera_task.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "audio/sound_system.h"
+#include "environment/text.h"
 #include "frontend/credits_task.h"
 #include "frontend/input_task.h"
 #include "frontend/menu_task.h"
-#include "frontend/text.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 #include "scene/screen_rect.h"

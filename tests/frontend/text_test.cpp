@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frontend/text.h"
+#include "environment/text.h"
 #include "scene/screen_rect.h"
 #include "tests/frontend/fake_renderer.h"
 #include "tests/support/font_text.h"

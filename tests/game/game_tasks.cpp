@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "environment/scene_group.h"
 #include "frontend/hud_task.h"
-#include "frontend/scene_group.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 #include "scene/screen_rect.h"

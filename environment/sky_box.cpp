@@ -1,4 +1,4 @@
-#include "frontend/sky_box.h"
+#include "environment/sky_box.h"
 
 #include "kernel/object_registry.h"
 

@@ -1,13 +1,13 @@
-#include "frontend/scene_group.h"
+#include "environment/scene_group.h"
 
 #include <new>
 
 #include "app/renderer_plugin.h"
-#include "frontend/ground_plane.h"
-#include "frontend/plateau.h"
-#include "frontend/sky_box.h"
-#include "frontend/water_bed.h"
-#include "frontend/water_surface.h"
+#include "environment/ground_plane.h"
+#include "environment/plateau.h"
+#include "environment/sky_box.h"
+#include "environment/water_bed.h"
+#include "environment/water_surface.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "frontend/wall_block.h"
+#include "environment/wall_block.h"
 
-#include "frontend/mesh_drawing.h"
+#include "environment/mesh_drawing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/mesh_drawing.h"
+#include "environment/mesh_drawing.h"
 
 #include "app/renderer_plugin.h"
 #include "kernel/object_registry.h"

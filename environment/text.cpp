@@ -1,4 +1,4 @@
-#include "frontend/text.h"
+#include "environment/text.h"
 
 #include "app/renderer_plugin.h"
 

@@ -1,6 +1,6 @@
-#include "frontend/ground_plane.h"
+#include "environment/ground_plane.h"
 
-#include "frontend/mesh_drawing.h"
+#include "environment/mesh_drawing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/water_sheet.h"
+#include "environment/water_sheet.h"
 
 #include "scene/mesh_object.h"
 

@@ -1,6 +1,6 @@
-#include "frontend/plateau.h"
+#include "environment/plateau.h"
 
-#include "frontend/mesh_drawing.h"
+#include "environment/mesh_drawing.h"
 
 namespace {
 

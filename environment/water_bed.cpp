@@ -1,7 +1,7 @@
-#include "frontend/water_bed.h"
+#include "environment/water_bed.h"
 
-#include "frontend/mesh_drawing.h"
-#include "frontend/water_sheet.h"
+#include "environment/mesh_drawing.h"
+#include "environment/water_sheet.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The screen rectangle's values, read by every caller that places 2D text.
-#include "frontend/text.h"
+#include "environment/text.h"
 #include "scene/screen_rect.h"
 
 float ScreenLeft() { return screenRect.left; }
