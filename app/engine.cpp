@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "app/keyboard.h"
-#include "app/renderer_plugin.h"
 #include "app/resolution.h"
 #include "app/texture_catalogue.h"
 #include "environment/scene_group.h"
@@ -19,6 +18,7 @@
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
+#include "scene/renderer_functions.h"
 #include "scene/screen_rect.h"
 
 int Engine::FrameRate(double ms, int previous)

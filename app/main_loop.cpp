@@ -9,7 +9,6 @@
 #include "app/kept_settings.h"
 #include "app/key_router.h"
 #include "app/keyboard.h"
-#include "app/renderer_plugin.h"
 #include "app/replay_recorder.h"
 #include "app/screenshot_key.h"
 #include "app/sdl_key_map.h"
@@ -17,6 +16,7 @@
 #include "app/window_mode.h"
 #include "frontend/input_task.h"
 #include "kernel/object_registry.h"
+#include "scene/renderer_functions.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 #include "app/library_file.h"
 
-RendererFunctions gfx;
-
 namespace {
 
 void* pluginHandle = nullptr;

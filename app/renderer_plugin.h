@@ -1,23 +1,12 @@
-// The renderer plug-in binding: one process-wide table of the 24 entry
-// points, filled by name from the loaded library. Every renderer call of the
-// game goes through `gfx`.
+// The renderer plug-in binding: finds the plug-in's library, loads it and
+// fills the renderer's function table `gfx` by name from it.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "plugins/common/gfx_api.h"
-
-struct RendererFunctions {
-#define VORNA_GFX_TABLE_ENTRY(name, result, params, args) name##Fn name = nullptr;
-    VORNA_GFX_FUNCTIONS(VORNA_GFX_TABLE_ENTRY)
-#undef VORNA_GFX_TABLE_ENTRY
-    // Optional; null when the plug-in does not provide it.
-    GfxSaveScreenshotFn GFXSaveScreenshot = nullptr;
-};
-
-extern RendererFunctions gfx;
+#include "scene/renderer_functions.h"
 
 // Plug-in file for a renderer index: 0 Glide, 1 OpenGL; null for any other.
 const char* RendererPluginFileName(int rendererIndex);

@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/renderer_plugin.h"
 #include "app/user_folders.h"
+#include "scene/renderer_functions.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/renderer_plugin.h"
 #include "plugins/common/data_path.h"
 #include "plugins/common/plain_file.h"
+#include "scene/renderer_functions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "environment/mesh_drawing.h"
 
-#include "app/renderer_plugin.h"
 #include "kernel/object_registry.h"
 #include "scene/mesh_object.h"
 #include "scene/polygon_renderer.h"
+#include "scene/renderer_functions.h"
 
 namespace {
 

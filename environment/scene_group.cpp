@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "app/renderer_plugin.h"
 #include "environment/ground_plane.h"
 #include "environment/plateau.h"
 #include "environment/sky_box.h"
 #include "environment/water_bed.h"
 #include "environment/water_surface.h"
+#include "scene/renderer_functions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "environment/text.h"
 
-#include "app/renderer_plugin.h"
+#include "scene/renderer_functions.h"
 
 namespace {
 

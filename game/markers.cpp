@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/renderer_plugin.h"
 #include "environment/mesh_drawing.h"
 #include "game/mesh_planes.h"
 #include "scene/camera.h"
+#include "scene/renderer_functions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "app/renderer_plugin.h"
+#include "scene/renderer_functions.h"
 #include "scene/vector.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/renderer_plugin.h"
 #include "scene/camera.h"
 #include "scene/mesh_object.h"
+#include "scene/renderer_functions.h"
 #include "scene/viewport.h"
 
 // Until projection the first three floats of a working vertex (x, y, q)

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/renderer_plugin.h"
 #include "environment/scene_group.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
 #include "scene/camera_task.h"
 #include "scene/polygon_renderer.h"
+#include "scene/renderer_functions.h"
 #include "scene/viewport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/renderer_plugin.h"
+#include "scene/renderer_functions.h"
 
 namespace {
 

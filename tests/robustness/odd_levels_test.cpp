@@ -10,11 +10,11 @@
 #include <cstdlib>
 
 #include "app/keyboard.h"
-#include "app/renderer_plugin.h"
 #include "app/virtual_keys.h"
 #include "frontend/input_task.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
+#include "scene/renderer_functions.h"
 #include "tests/game/fake_renderer.h"
 #include "tests/game/game_tasks.h"
 #include "tests/robustness/mutator.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/renderer_plugin.h"
+#include "scene/renderer_functions.h"
 
 struct DrawnPolygon {
     int style = -1;  // style number current when drawn (-1: none)

@@ -1,0 +1,3 @@
+#include "scene/renderer_functions.h"
+
+RendererFunctions gfx;
