@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/keyboard.h"
 #include "app/resolution.h"
 #include "app/texture_catalogue.h"
 #include "environment/scene_group.h"
@@ -16,6 +15,7 @@
 #include "frontend/input_task.h"
 #include "frontend/menu_task.h"
 #include "game/game_world.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
 #include "scene/camera_task.h"
 #include "scene/renderer_functions.h"

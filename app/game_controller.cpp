@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

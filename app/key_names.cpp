@@ -1,9 +1,11 @@
+#include "app/key_names.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/key_router.h"
 
-#include "app/keyboard.h"
+#include "kernel/keyboard.h"
 #include "app/replay_recorder.h"
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

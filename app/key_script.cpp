@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/key_names.h"
 #include "app/printable_text.h"
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 #include "plugins/common/plain_file.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "app/game_controller.h"
 #include "app/kept_settings.h"
 #include "app/key_router.h"
-#include "app/keyboard.h"
 #include "app/replay_recorder.h"
 #include "app/screenshot_key.h"
 #include "app/sdl_key_map.h"
-#include "app/virtual_keys.h"
 #include "app/window_mode.h"
 #include "frontend/input_task.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "kernel/virtual_keys.h"
 #include "scene/renderer_functions.h"
 
 namespace {

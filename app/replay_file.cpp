@@ -7,11 +7,12 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/key_names.h"
 #include "app/printable_text.h"
 #include "app/resolution.h"
 #include "app/score_table.h"
 #include "app/text_lines.h"
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/sdl_key_map.h"
 
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

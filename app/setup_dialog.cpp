@@ -12,7 +12,7 @@
 #include "app/main_window.h"
 #include "app/setup_dialog_model.h"
 #include "app/setup_dialog_view.h"
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/keyboard.h"
 #include "app/quit_request.h"
-#include "app/virtual_keys.h"
 #include "audio/sound_system.h"
 #include "game/game_world.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "kernel/virtual_keys.h"
 #include "scene/camera_task.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/replay_file.h"
 #include "app/score_table.h"
 #include "app/settings_file.h"
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 #include "plugins/common/mip_file.h"
 #include "tools/audiogen/wav_writer.h"
 #include "tools/audiogen/xm_writer.h"

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/keyboard.h"
-#include "app/virtual_keys.h"
 #include "audio/sound_system.h"
 #include "environment/scene_group.h"
 #include "frontend/input_task.h"
@@ -14,7 +12,9 @@
 #include "game/effects.h"
 #include "game/enemy_controller.h"
 #include "game/markers.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

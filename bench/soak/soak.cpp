@@ -18,15 +18,15 @@
 #include <string>
 
 #include "app/engine.h"
-#include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/renderer_plugin.h"
 #include "app/resolution.h"
-#include "app/virtual_keys.h"
 #include "bench/soak/soak_options.h"
 #include "frontend/input_task.h"
 #include "game/game_world.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "kernel/virtual_keys.h"
 
 namespace fs = std::filesystem;
 

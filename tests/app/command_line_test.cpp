@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "app/key_names.h"
 #include "app/key_script.h"
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/keyboard.h"
+#include "kernel/keyboard.h"
 #include "app/sdl_key_map.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "app/game_controller.h"
 #include "app/key_router.h"
-#include "app/keyboard.h"
-#include "app/replay_recorder.h"
 #include "app/replay_file.h"
+#include "app/replay_recorder.h"
 #include "app/screenshot_key.h"
-#include "app/virtual_keys.h"
+#include "kernel/keyboard.h"
+#include "kernel/virtual_keys.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/replay_file.h"
-#include "app/virtual_keys.h"
+#include "kernel/virtual_keys.h"
 
 namespace {
 

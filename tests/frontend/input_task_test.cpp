@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/keyboard.h"
-#include "app/virtual_keys.h"
 #include "audio/sound_system.h"
 #include "frontend/input_task.h"
 #include "game/game_world.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "kernel/virtual_keys.h"
 #include "scene/camera_task.h"
 
 namespace {

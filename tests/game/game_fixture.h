@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/keyboard.h"
-#include "app/virtual_keys.h"
 #include "frontend/input_task.h"
 #include "game/ball_controller.h"
 #include "game/enemy_controller.h"
 #include "game/game_world.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "kernel/virtual_keys.h"
 #include "scene/camera.h"
 #include "scene/polygon_renderer.h"
 #include "scene/viewport.h"

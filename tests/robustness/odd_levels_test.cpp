@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/keyboard.h"
-#include "app/virtual_keys.h"
 #include "frontend/input_task.h"
 #include "game/game_world.h"
+#include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "kernel/virtual_keys.h"
 #include "scene/renderer_functions.h"
 #include "tests/game/fake_renderer.h"
 #include "tests/game/game_tasks.h"

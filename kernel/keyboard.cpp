@@ -1,4 +1,4 @@
-#include "app/keyboard.h"
+#include "kernel/keyboard.h"
 
 namespace {
 

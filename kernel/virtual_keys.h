@@ -27,8 +27,3 @@ constexpr int LetterA = 65; // 'A'..'Z' are 65..90
 constexpr int Numpad0 = 96; // numpad digits 96..105
 constexpr int F1 = 112;     // F1..F12 are 112..123
 }  // namespace Vk
-
-// The code for a key name of the script format: Up, Down, Left, Right,
-// Enter, Esc, Tab, Space, A-Z, 0-9, F1-F12, or a decimal code 0..255.
-// -1 for anything else.
-int VirtualKeyFromName(const char* name);
