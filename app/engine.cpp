@@ -14,10 +14,10 @@
 #include "frontend/hud_task.h"
 #include "frontend/input_task.h"
 #include "frontend/menu_task.h"
+#include "game/camera_task.h"
 #include "game/game_world.h"
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
-#include "scene/camera_task.h"
 #include "scene/renderer_functions.h"
 #include "scene/screen_rect.h"
 

@@ -6,8 +6,8 @@
 #include "app/user_folders.h"
 #include "audio/sound_system.h"
 #include "frontend/input_task.h"
+#include "game/camera_task.h"
 #include "kernel/object_registry.h"
-#include "scene/camera_task.h"
 
 namespace {
 

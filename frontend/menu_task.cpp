@@ -6,8 +6,8 @@
 #include "audio/sound_system.h"
 #include "environment/text.h"
 #include "frontend/input_task.h"
+#include "game/camera_task.h"
 #include "kernel/object_registry.h"
-#include "scene/camera_task.h"
 
 const char* const MenuTask::kByLine = "By the Vorna team.";
 

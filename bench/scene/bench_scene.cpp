@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "environment/scene_group.h"
+#include "game/camera_task.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
-#include "scene/camera_task.h"
 #include "scene/polygon_renderer.h"
 #include "scene/renderer_functions.h"
 #include "scene/viewport.h"

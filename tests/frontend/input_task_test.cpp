@@ -7,11 +7,11 @@
 
 #include "audio/sound_system.h"
 #include "frontend/input_task.h"
+#include "game/camera_task.h"
 #include "game/game_world.h"
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
 #include "kernel/virtual_keys.h"
-#include "scene/camera_task.h"
 
 namespace {
 

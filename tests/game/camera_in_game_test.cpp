@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/ball.h"
-#include "scene/camera_task.h"
+#include "game/camera_task.h"
 #include "tests/game/game_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "environment/scene_group.h"
 #include "frontend/hud_task.h"
+#include "game/camera_task.h"
 #include "kernel/object_registry.h"
-#include "scene/camera_task.h"
 #include "scene/screen_rect.h"
 
 namespace {

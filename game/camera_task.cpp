@@ -1,4 +1,4 @@
-#include "scene/camera_task.h"
+#include "game/camera_task.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "frontend/input_task.h"
+#include "game/camera_task.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
-#include "scene/camera_task.h"
 #include "scene/viewport.h"
 
 namespace {
