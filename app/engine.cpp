@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/quit_request.h"
 #include "app/resolution.h"
+#include "app/score_table.h"
 #include "app/texture_catalogue.h"
 #include "environment/scene_group.h"
 #include "environment/text.h"
@@ -74,18 +76,22 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     // 11. The polygon renderer.
     ObjectRegistry::Set(PolygonRendererSlot, &polygonRenderer);
 
-    // 12. Input task: the front end's mode, first of all tasks.
+    // 12. Input task: the front end's mode, first of all tasks; its "Quit"
+    // asks the main loop to stop.
     InputTask* input = new InputTask;
+    input->SetQuitFunction(PostQuitRequest);
     ObjectRegistry::Set(InputTaskSlot, input);
     AddTask(input, 100);
 
     // 13. Game world, which reads the level file.
     GameWorld* world = new GameWorld;
+    world->SetFrontEnd(&input->state());
     ObjectRegistry::Set(GameWorldSlot, world);
     AddTask(world, 101);
 
     // 14. Camera task; the camera and viewport it moves.
     CameraTask* cameraTask = new CameraTask;
+    cameraTask->SetFrontEnd(&input->state());
     ObjectRegistry::Set(CameraSlot, &camera);
     ObjectRegistry::Set(ViewportSlot, &viewport);
     ObjectRegistry::Set(CameraTaskSlot, cameraTask);
@@ -103,7 +109,7 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     AddTask(sceneGroup, 200);
 
     // 16. Heads-up display, which also runs the level's objects.
-    AddTask(new HudTask, 210);
+    AddTask(new HudTask(kKeptScores), 210);
 
     // 17-18. Menu and credits, drawn over everything else.
     AddTask(new MenuTask, 500);

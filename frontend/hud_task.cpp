@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/score_table.h"
 #include "environment/text.h"
 #include "frontend/input_task.h"
 #include "game/game_world.h"
@@ -21,7 +20,7 @@ float Length(const char* text) { return static_cast<float>(std::strlen(text)); }
 
 }  // namespace
 
-HudTask::HudTask()
+HudTask::HudTask(int keptScoreCount) : keptScores(keptScoreCount)
 {
     SetEnabled(true, true);
 }
@@ -135,12 +134,12 @@ void HudTask::DrawBonus(const GameWorld& world)
 
 // Under the message that ends a game: its score, and its place among the
 // best scores when it took one.
-void HudTask::DrawFinalScore(const GameWorld& world)
+void HudTask::DrawFinalScore(const GameWorld& world) const
 {
     char text[64];
     if (world.finalRank() > 0)
         std::snprintf(text, sizeof text, "Final Score: %d - Rank %d of %d", world.score(), world.finalRank(),
-                      kKeptScores);
+                      keptScores);
     else
         std::snprintf(text, sizeof text, "Final Score: %d", world.score());
     DrawString(text, ScreenCenterX() - 5.0f * Length(text), ScreenCenterY() - kFinalScoreDrop, 0.5f, kWhite);

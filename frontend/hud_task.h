@@ -13,8 +13,9 @@ class GameWorld;
 
 class HudTask : public Task {
 public:
-    // Drawn and updated.
-    HudTask();
+    // Drawn and updated; a game's rank is shown out of `keptScores`, the
+    // number of best scores the program keeps.
+    explicit HudTask(int keptScores);
 
     // Records now as the frame's time for the objects of play.
     void Update(float now) override;
@@ -26,5 +27,7 @@ private:
     static void DrawLevelTitle(const GameWorld& world);
     static void DrawBonus(const GameWorld& world);
     static void DrawStatusBar(const GameWorld& world);
-    static void DrawFinalScore(const GameWorld& world);
+    void DrawFinalScore(const GameWorld& world) const;
+
+    int keptScores;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/quit_request.h"
 #include "audio/sound_system.h"
 #include "game/camera_task.h"
 #include "game/game_world.h"
@@ -163,7 +162,7 @@ void PlayClick()
 
 }  // namespace
 
-InputTask::InputTask() : quit(PostQuitRequest), click(PlayClick)
+InputTask::InputTask() : click(PlayClick)
 {
     SetEnabled(false, true);
 }
@@ -173,7 +172,7 @@ void InputTask::Update(float now)
     (void)now;
     const Input in{*this, click, ObjectRegistry::Get<SoundSystem>(SoundSystemSlot),
                    ObjectRegistry::Get<CameraTask>(CameraTaskSlot)};
-    switch (currentMode) {
+    switch (mode()) {
     case MenuStartGame: MainMenuStartGame(in); break;
     case MenuContinue: MainMenuContinue(in); break;
     case MenuSetup: MainMenuSetup(in); break;

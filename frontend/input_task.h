@@ -1,36 +1,20 @@
 // InputTask: the front end's state machine.
 //
-// Holds the FrontEndMode, the one number that says which menu line, page or
-// screen is current, and turns waiting key reports into mode changes, volume
-// steps and the camera toggle once per frame. It runs first of all tasks
-// (priority 100) so every other task sees this frame's mode; everything else
-// finds it in registry slot InputTaskSlot and reads mode().
+// Holds the FrontEndMode (see game/front_end_state.h) and turns waiting key
+// reports into mode changes, volume steps and the camera toggle once per
+// frame. It runs first of all tasks (priority 100) so every other task sees
+// this frame's mode; the front end's tasks find it in registry slot
+// InputTaskSlot and read mode(), the game world and the camera task are
+// handed its state().
 #pragma once
 
-#include <cstdint>
-
+#include "game/front_end_state.h"
 #include "kernel/task.h"
-
-// The numbers are not in screen order: down the main menu the lines run
-// MenuStartGame, MenuContinue, MenuSetup, MenuCredits, MenuQuit; down the
-// setup page SetupSound, SetupMusic, SetupCamera.
-enum FrontEndMode : int32_t {
-    MenuStartGame = 1,
-    MenuCredits = 2,
-    MenuQuit = 3,
-    InGame = 4,
-    QuitQuestion = 5,
-    CreditsScreen = 6,
-    MenuSetup = 7,
-    MenuContinue = 8,
-    SetupSound = 9,
-    SetupMusic = 10,
-    SetupCamera = 11,
-};
 
 class InputTask : public Task {
 public:
-    // Ends the program (the menu's "Quit"); the default asks the main loop to stop.
+    // Ends the program (the menu's "Quit"); none by default (the program
+    // sets one that asks the main loop to stop).
     using QuitFunction = void (*)();
     // Plays the click of a transition or a setting change; the default plays
     // effect 0 of the sound system in registry slot SoundSystemSlot.
@@ -39,10 +23,10 @@ public:
     // Mode MenuStartGame; update on, draw off.
     InputTask();
 
-    FrontEndMode mode() const { return currentMode; }
-    // Used by the game world: the credits after the last level, the menu
-    // after "Game Over".
-    void SetMode(FrontEndMode value) { currentMode = value; }
+    FrontEndMode mode() const { return frontEnd.mode(); }
+    void SetMode(FrontEndMode value) { frontEnd.SetMode(value); }
+    // The mode as the game world and the camera task are handed it.
+    FrontEndState& state() { return frontEnd; }
 
     // Reads the key reports waiting for the current mode; `now` is unused.
     void Update(float now) override;
@@ -51,7 +35,7 @@ public:
     void SetClickFunction(ClickFunction function) { click = function; }
 
 private:
-    FrontEndMode currentMode = MenuStartGame;
-    QuitFunction quit;
+    FrontEndState frontEnd;
+    QuitFunction quit = nullptr;
     ClickFunction click;
 };

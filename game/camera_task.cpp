@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "frontend/input_task.h"
 #include "game/ball.h"
 #include "game/ball_controller.h"
 #include "game/game_world.h"
@@ -20,12 +19,8 @@ constexpr float kTwoThirds = 0.6666667f;
 // Front-end mode values the camera distinguishes.
 enum CameraMode { AttractMode, InGameMode, HoldMode };
 
-CameraMode ModeNow()
+CameraMode CameraModeFor(FrontEndMode mode)
 {
-    // Without an input task the front end is taken to be in its start mode,
-    // the main menu.
-    const InputTask* input = ObjectRegistry::Get<InputTask>(InputTaskSlot);
-    const FrontEndMode mode = input ? input->mode() : MenuStartGame;
     switch (mode) {
     case MenuStartGame:
     case MenuCredits:
@@ -59,7 +54,7 @@ void CameraTask::Update(float now)
     if (!camera || !viewport)
         return;
 
-    switch (ModeNow()) {
+    switch (CameraModeFor(frontEnd ? frontEnd->mode() : MenuStartGame)) {
     case AttractMode:
         FlyAttract(*camera, now);
         break;

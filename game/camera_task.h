@@ -9,6 +9,7 @@
 // after the input task and the game world and before everything that draws.
 #pragma once
 
+#include "game/front_end_state.h"
 #include "kernel/task.h"
 
 struct Camera;
@@ -19,6 +20,10 @@ public:
     CameraTask();
 
     void Update(float now) override;
+
+    // The front end's mode the camera follows; without one the front end is
+    // taken to be in its start mode, the main menu.
+    void SetFrontEnd(const FrontEndState* state) { frontEnd = state; }
 
     void SetNearCamera(bool flag) { nearCamera = flag; }
     bool IsNearCamera() const { return nearCamera; }
@@ -37,4 +42,7 @@ public:
 
     float approachStart = 0.0f;  // game time at which the level-start approach began
     bool nearCamera = false;
+
+private:
+    const FrontEndState* frontEnd = nullptr;
 };

@@ -1,9 +1,5 @@
 #include "game/enemy_controller.h"
 
-#include "frontend/input_task.h"
-#include "game/game_world.h"
-#include "kernel/object_registry.h"
-
 void EnemyController::SetCell(int32_t x, int32_t y)
 {
     cell[0] = x;
@@ -16,8 +12,7 @@ void EnemyController::SetCell(int32_t x, int32_t y)
 void EnemyController::Update(float now)
 {
     BeginUpdate(now);
-    const InputTask* input = ObjectRegistry::Get<InputTask>(InputTaskSlot);
-    if (input && input->mode() == InGame) {
+    if (board.InPlay()) {
         if (moving)
             StepMove(now);
         else
@@ -28,11 +23,8 @@ void EnemyController::Update(float now)
 
 void EnemyController::Decide()
 {
-    const GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
-    if (!world)
-        return;
     movedThisStep = false;
-    if (world->rageTimeLeft() == -1.0f) {
+    if (board.rageTimeLeft() == -1.0f) {
         if (steps % 3 == 0) {
             ChaseX();
             ChaseY();
@@ -56,12 +48,11 @@ void EnemyController::Decide()
 
 bool EnemyController::TryStep(int dx, int dy, bool wandering)
 {
-    const GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
-    if (movedThisStep || !world)
+    if (movedThisStep)
         return false;
     const int x = cell[0] + dx;
     const int y = cell[1] + dy;
-    if (world->CellAt(x, y) == '0' || !world->IsCellFree(x, y))
+    if (board.CellAt(x, y) == '0' || !board.IsCellFree(x, y))
         return false;
     if (wandering && ((dx != 0 && x == previous[0]) || (dy != 0 && y == previous[1])))
         return false;
@@ -73,44 +64,40 @@ bool EnemyController::TryStep(int dx, int dy, bool wandering)
         cell[1] = y;
     }
     const float speed = (dx < 0 || dy < 0) ? kRollSpeed : -kRollSpeed;
-    StartMove(GameWorld::kCellSize * dx, GameWorld::kCellSize * dy, kMoveSeconds, speed);
+    StartMove(BoardView::kCellSize * dx, BoardView::kCellSize * dy, kMoveSeconds, speed);
     movedThisStep = true;
     return true;
 }
 
 void EnemyController::ChaseX()
 {
-    const GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
-    if (world->playerCellX() < cell[0])
+    if (board.playerCellX() < cell[0])
         TryStep(-1, 0, false);
-    if (world->playerCellX() > cell[0])
+    if (board.playerCellX() > cell[0])
         TryStep(1, 0, false);
 }
 
 void EnemyController::ChaseY()
 {
-    const GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
-    if (world->playerCellY() > cell[1])
+    if (board.playerCellY() > cell[1])
         TryStep(0, 1, false);
-    if (world->playerCellY() < cell[1])
+    if (board.playerCellY() < cell[1])
         TryStep(0, -1, false);
 }
 
 void EnemyController::FleeX()
 {
-    const GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
-    if (world->playerCellX() > cell[0])
+    if (board.playerCellX() > cell[0])
         TryStep(-1, 0, false);
-    if (world->playerCellX() < cell[0])
+    if (board.playerCellX() < cell[0])
         TryStep(1, 0, false);
 }
 
 void EnemyController::FleeY()
 {
-    const GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
-    if (world->playerCellY() < cell[1])
+    if (board.playerCellY() < cell[1])
         TryStep(0, 1, false);
-    if (world->playerCellY() > cell[1])
+    if (board.playerCellY() > cell[1])
         TryStep(0, -1, false);
 }
 

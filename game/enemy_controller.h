@@ -10,14 +10,15 @@
 #include <cstdint>
 
 #include "game/ball_controller.h"
+#include "game/board_view.h"
 
 class EnemyController : public BallController {
 public:
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kRollSpeed = 350.0f;
 
-    // Update on, draw off.
-    EnemyController() = default;
+    // Moves on `board`, which outlives it; update on, draw off.
+    explicit EnemyController(const BoardView& onBoard) : board(onBoard) {}
 
     // The pen it starts on; forgets any earlier moves.
     void SetCell(int32_t x, int32_t y);
@@ -31,8 +32,7 @@ public:
 
     void Update(float now) override;
 
-    // One decision at rest (the rules above), with the world's view of
-    // the board; starts at most one move.
+    // One decision at rest (the rules above); starts at most one move.
     void Decide();
 
 private:
@@ -43,6 +43,7 @@ private:
     void FleeY();
     void Wander();
 
+    const BoardView& board;
     int32_t cell[2] = {0, 0};
     int32_t previous[2] = {-1, -1};
     int32_t steps = 0;

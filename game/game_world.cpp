@@ -6,7 +6,6 @@
 
 #include "audio/sound_system.h"
 #include "environment/scene_group.h"
-#include "frontend/input_task.h"
 #include "game/ball.h"
 #include "game/ball_controller.h"
 #include "game/effects.h"
@@ -27,8 +26,6 @@ constexpr float kBonusKeySeconds = 3.0f;
 constexpr float kBonusSeconds = 8.0f;
 constexpr int kMusicTracks = 5;
 constexpr int kLastKeyCode = 254;
-
-InputTask* Input() { return ObjectRegistry::Get<InputTask>(InputTaskSlot); }
 
 bool AnyKeyDown()
 {
@@ -78,8 +75,7 @@ void GameWorld::Update(float now)
 {
     BeginUpdate(now);
     const float dt = now - lastTime;
-    const InputTask* input = Input();
-    const FrontEndMode mode = input ? input->mode() : MenuStartGame;
+    const FrontEndMode mode = frontEndMode();
     if (mode == InGame) {
         gameUnderWay = true;
         if (KeyPressed(Vk::Tab))
@@ -133,8 +129,8 @@ void GameWorld::StepState(float dt)
     case AllLevelsDone:
         stateClock += dt;
         if (stateClock > kCreditsDelaySeconds) {
-            if (InputTask* input = Input())
-                input->SetMode(CreditsScreen);
+            if (frontEnd)
+                frontEnd->SetMode(CreditsScreen);
             currentState = LoadLevel;
         }
         break;
@@ -154,8 +150,8 @@ void GameWorld::StepState(float dt)
     case GameOver:
         stateClock += dt;
         if (stateClock > kMessageSeconds) {
-            if (InputTask* input = Input())
-                input->SetMode(MenuStartGame);
+            if (frontEnd)
+                frontEnd->SetMode(MenuStartGame);
         }
         break;
     }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board_view.h"
+#include "game/front_end_state.h"
 #include "game/game_state.h"
 #include "game/level_file.h"
 #include "game/spawn_list.h"
@@ -29,15 +31,13 @@ class BallController;
 class EnemyController;
 class MarkerDisc;
 
-class GameWorld : public Task {
+class GameWorld : public Task, public BoardView {
 public:
     static constexpr float kRageSeconds = 9.0f;
     static constexpr float kPlayerMoveSeconds = 0.2f;
     static constexpr float kPlayerRollSpeed = 350.0f;
     static constexpr int kSpareBallsAtStart = 2;
     static constexpr int kFurtherSpawnTries = 30;
-    // World units per grid cell.
-    static constexpr float kCellSize = 64.0f;
     // Texture styles of the enemy balls, used in turn.
     static constexpr int kFirstEnemyStyle = 11;
     static constexpr int kLastEnemyStyle = 13;
@@ -79,6 +79,13 @@ public:
 
     void SetState(GameState value) { currentState = value; }
 
+    // The front end's mode, read every update and changed when a game ends;
+    // without one the front end is taken to be in its start mode, the main
+    // menu.
+    void SetFrontEnd(FrontEndState* state) { frontEnd = state; }
+    FrontEndMode frontEndMode() const { return frontEnd ? frontEnd->mode() : MenuStartGame; }
+    bool InPlay() const override { return frontEndMode() == InGame; }
+
     // Told once when a game ends ("Game Over", or the last level done) with
     // the final score and the level reached; answers the game's rank among
     // the best scores, 0 when it is not among them.
@@ -102,8 +109,7 @@ public:
     float timeLeft() const { return clock; }
     int tagsLeft() const { return tags; }
     int ballsLeft() const { return spareBalls; }
-    // Seconds of RAGE left while it is on, else -1.
-    float rageTimeLeft() const { return rageActive ? rageClock : -1.0f; }
+    float rageTimeLeft() const override { return rageActive ? rageClock : -1.0f; }
     bool mapShown() const { return map; }
     // The current level's time limit in seconds, held to at most
     // kLongestTimeLimit so that the clock and the bonus stay in range.
@@ -113,13 +119,11 @@ public:
     const char* difficultyName() const;
     int score() const { return points; }
     int blueTagsLeft() const { return blueTags; }
-    int playerCellX() const { return playerCell[0]; }
-    int playerCellY() const { return playerCell[1]; }
+    int playerCellX() const override { return playerCell[0]; }
+    int playerCellY() const override { return playerCell[1]; }
     float stateTimer() const { return stateClock; }
-    // Cell of the current level; '0' outside the grid.
-    char CellAt(int x, int y) const { return levels.CellAt(levelIndex, x, y); }
-    // No enemy of the level, destroyed or not, stands on (x, y).
-    bool IsCellFree(int x, int y) const;
+    char CellAt(int x, int y) const override { return levels.CellAt(levelIndex, x, y); }
+    bool IsCellFree(int x, int y) const override;
     // Why the current level cannot be built; empty when it was built.
     const std::string& levelProblem() const { return problem; }
 
@@ -195,6 +199,7 @@ private:
     std::string problem;      // why the current level was not built
     int32_t continueLevelIndex = 0;
     bool gameUnderWay = false;
+    FrontEndState* frontEnd = nullptr;
     FinishedFunction finished = nullptr;
     int rank = 0;
 };

@@ -143,7 +143,7 @@ void GameWorld::SpawnEnemy()
     ball->Build(cx, cy, nextEnemyStyle);
     auto* shadow = new BallShadow;
     shadow->Build(cx, cy);
-    auto* enemy = new EnemyController;
+    auto* enemy = new EnemyController(*this);
     enemy->SetBall(ball);
     enemy->SetShadow(shadow);
     enemy->SetCell(x, y);

@@ -14,6 +14,7 @@ protected:
     {
         GameFixture::SetUp();
         ObjectRegistry::Set(CameraTaskSlot, &cameraTask);
+        cameraTask.SetFrontEnd(&input->state());
         // The ball starts on cell (7, 7), centre (480, 480).
         MakeWorld(LevelFile({Grid().Set(7, 7, 'X').Set(1, 1, '1').Set(14, 14, '5')}));
         // A menu frame (the attract flight) and then the game.

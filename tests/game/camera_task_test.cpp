@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "frontend/input_task.h"
 #include "game/camera_task.h"
+#include "game/front_end_state.h"
 #include "kernel/object_registry.h"
 #include "scene/camera.h"
 #include "scene/viewport.h"
@@ -24,6 +24,7 @@ protected:
 
     Camera camera;
     Viewport viewport;
+    FrontEndState frontEnd;
     CameraTask task;
 };
 
@@ -78,8 +79,7 @@ TEST_F(CameraTaskTest, UpdateInTheMenuFliesAndRefreshesCacheAndPlanes)
 
 TEST_F(CameraTaskTest, MenusFlyTheAttractFlightAndTheQuitQuestionHolds)
 {
-    InputTask input;
-    ObjectRegistry::Set(InputTaskSlot, &input);
+    task.SetFrontEnd(&frontEnd);
     struct Case {
         int mode;
         bool flies;
@@ -91,7 +91,7 @@ TEST_F(CameraTaskTest, MenusFlyTheAttractFlightAndTheQuitQuestionHolds)
         camera = Camera{};
         camera.x = 7;
         camera.heading = 33;
-        input.SetMode(static_cast<FrontEndMode>(c.mode));
+        frontEnd.SetMode(static_cast<FrontEndMode>(c.mode));
         task.Update(0.0f);
         if (c.flies) {
             EXPECT_FLOAT_EQ(camera.x, 992.0f) << "mode " << c.mode;

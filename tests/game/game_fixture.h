@@ -84,6 +84,7 @@ protected:
         path = dir + "/ldata.txt";
         WriteTextFile(path, levelText);
         world = std::make_unique<GameWorld>(path.c_str());
+        world->SetFrontEnd(&input->state());
         ObjectRegistry::Set(GameWorldSlot, world.get());
     }
 

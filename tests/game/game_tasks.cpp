@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/score_table.h"
 #include "environment/scene_group.h"
 #include "frontend/hud_task.h"
 #include "game/camera_task.h"
@@ -27,8 +28,10 @@ GameTasks::GameTasks(const std::string& levelFile)
     input->SetQuitFunction(NoQuit);
     world = new GameWorld(levelFile.c_str());
     auto* cameraTask = new CameraTask;
+    world->SetFrontEnd(&input->state());
+    cameraTask->SetFrontEnd(&input->state());
     auto* scene = new SceneGroup;
-    auto* hud = new HudTask;
+    auto* hud = new HudTask(kKeptScores);
     ObjectRegistry::Set(InputTaskSlot, input);
     ObjectRegistry::Set(GameWorldSlot, world);
     ObjectRegistry::Set(CameraTaskSlot, cameraTask);

@@ -1,4 +1,5 @@
 // The HUD's texts and panels, read back from the font quads drawn.
+#include "app/score_table.h"
 #include "frontend/hud_task.h"
 #include "scene/screen_rect.h"
 #include "tests/game/game_fixture.h"
@@ -41,7 +42,7 @@ protected:
 
     static constexpr float cx = 319.5f;
     static constexpr float cy = 239.5f;
-    HudTask hud;
+    HudTask hud{kKeptScores};
 };
 
 Grid WithTags(int count, int blueTags = 0)
