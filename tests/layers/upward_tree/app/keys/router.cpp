@@ -1,0 +1,3 @@
+#include "app/saved/settings_file.h"
+#include "frontend/menu_task.h"
+#  include "kernel/keyboard.h"

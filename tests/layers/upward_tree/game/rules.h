@@ -1,0 +1,3 @@
+#include <environment/text.h>
+#include "scene/camera.h"
+#include <vector>

@@ -1,0 +1,2 @@
+#include "kernel/clock.h"
+#include "audio/sound_system.h"
