@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the game and its data, and starts it.
-# Any options are passed on to the game (see ./play.sh --help).
+# Any options are passed on to the game (see ./play.sh --help). Only the
+# game, its plug-ins, its data and its tools are built (no tests, no
+# benchmarks); VORNA_BUILD_JOBS sets how many compile at once (all the
+# processors, unless set).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_TESTS=OFF -DVORNA_BENCHMARKS=OFF >/dev/null
+cmake --build build -j "${VORNA_BUILD_JOBS:-$(nproc)}"
 exec ./build/vorna "$@"

@@ -20,9 +20,10 @@ fail() { verdict="$1: FAILED ($2)"; echo "$verdict"; return 1; }
 run_suite() {
   local title=$1 dir=$2; shift 2
   echo "== $title =="
-  # The folder is configured here with the tests on, whatever an earlier
-  # configuration (./play.sh builds without them) left in its cache.
-  if ! cmake -S . -B "$dir" -G Ninja -DVORNA_TESTS=ON "$@" >/dev/null; then
+  # The folder is configured here with the tests and benchmarks on, whatever
+  # an earlier configuration (./play.sh builds without them) left in its
+  # cache.
+  if ! cmake -S . -B "$dir" -G Ninja -DVORNA_TESTS=ON -DVORNA_BENCHMARKS=ON "$@" >/dev/null; then
     fail "$title" configuring; return
   fi
   if ! cmake --build "$dir" -j "$jobs"; then

@@ -57,6 +57,8 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
         o.dataDir = value;
     } else if (name == "--plugin") {
         o.pluginFile = value;
+    } else if (name == "--levels") {
+        o.levelsFile = value;
     } else if (name == "--seed") {
         if (!ParseLong(value, 0, number) || number > 0xFFFFFFFFL)
             return error = "--seed takes a whole number from 0 to 4294967295, not '" + PrintableText(value) + "'", false;
@@ -92,7 +94,7 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
 
 bool TakesValue(const std::string& name)
 {
-    static const char* const names[] = {"--renderer", "--resolution", "--data", "--plugin", "--seed",
+    static const char* const names[] = {"--renderer", "--resolution", "--data", "--plugin", "--levels", "--seed",
                                         "--fixed-step", "--frames", "--script", "--screenshot",
                                         "--record", "--replay"};
     for (const char* n : names)
@@ -179,9 +181,10 @@ const char* CommandLineUsage()
            "  --renderer glide|opengl   choose the renderer plug-in\n"
            "  --resolution WxH          640x480, 800x600 or 1024x768\n"
            "  --windowed                run in a window\n"
-           "  --no-setup                skip the setup window\n"
+           "  --no-setup                skip the setup window; the saved choices and the options above hold\n"
            "  --data DIR                folder holding ldata.txt, textures/, sfx/ and Music/\n"
            "  --plugin FILE             load this renderer plug-in file\n"
+           "  --levels FILE             play the levels of FILE (a level file like ldata.txt) with the game's data\n"
            "  --seed N                  seed of the random generator instead of the clock\n"
            "  --fixed-step SECONDS      take every frame as this long instead of measuring it\n"
            "  --frames N                end after frame N\n"

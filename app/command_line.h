@@ -17,6 +17,7 @@ struct LaunchOptions {
     bool noSetup = false;                // --no-setup
     std::string dataDir;                 // --data DIR
     std::string pluginFile;              // --plugin FILE
+    std::string levelsFile;              // --levels FILE
     std::optional<unsigned> seed;        // --seed N
     std::optional<double> fixedStep;     // --fixed-step SECONDS
     long frames = 0;                     // --frames N (0: no limit)

@@ -84,7 +84,7 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     AddTask(input, 100);
 
     // 13. Game world, which reads the level file.
-    GameWorld* world = new GameWorld;
+    GameWorld* world = new GameWorld(levelFile.c_str());
     world->SetFrontEnd(&input->state());
     ObjectRegistry::Set(GameWorldSlot, world);
     AddTask(world, 101);

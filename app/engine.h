@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "audio/sound_system.h"
 #include "kernel/task_list.h"
@@ -33,6 +35,8 @@ public:
     // a fixed seed instead of the clock.
     void SetFixedStep(double seconds) { fixedStepSeconds = seconds; }
     void SetRandomSeed(unsigned seed) { randomSeed = seed; }
+    // Another level file than the data folder's ldata.txt.
+    void SetLevelFile(std::string path) { levelFile = std::move(path); }
     // Replays: the next frame counts as `ms` milliseconds, whatever it
     // measures or the fixed step says.
     void SetNextFrameMs(double ms) { nextFrameMs = ms; }
@@ -66,4 +70,5 @@ private:
     std::optional<double> nextFrameMs;
     double lastFrameMs = 0.0;
     unsigned usedSeed = 0;
+    std::string levelFile = "ldata.txt";
 };

@@ -81,10 +81,8 @@ std::optional<int> ChooseDataFolder(const LaunchOptions& options, const fs::path
 std::string PluginPath(const LaunchOptions& options, int rendererIndex, const fs::path& exeFolder, std::string& error)
 {
     const std::string& file = options.pluginFile;
-    if (file.find('/') != std::string::npos) {
-        std::error_code ec;
-        return fs::absolute(file, ec).string();
-    }
+    if (file.find('/') != std::string::npos)
+        return file;  // made absolute from the start folder (AnchorPlayersFiles)
     const char* name = file.empty() ? RendererPluginFileName(rendererIndex) : file.c_str();
     if (!name)
         return std::string();
@@ -112,6 +110,25 @@ void CheckLeaksBeforeDriversUnload()
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
+}
+
+// Files named on the command line are the player's, relative to the folder
+// the game was started from; the data folder becomes the working directory
+// later. False with `error` when the level file is no file.
+bool AnchorPlayersFiles(LaunchOptions& options, std::string& error)
+{
+    std::error_code ec;
+    if (options.pluginFile.find('/') != std::string::npos)
+        options.pluginFile = fs::absolute(options.pluginFile, ec).string();
+    if (!options.levelsFile.empty()) {
+        const std::string shown = PrintableText(options.levelsFile, 200);
+        options.levelsFile = fs::absolute(options.levelsFile, ec).string();
+        if (ec || !fs::is_regular_file(options.levelsFile, ec)) {
+            error = "--levels: '" + shown + "' is not a file";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool IsUnattended(const LaunchOptions& options)
@@ -202,7 +219,7 @@ int main(int argc, char** argv)
 {
     LaunchOptions options;
     std::string error;
-    if (!ParseCommandLine(argc, argv, options, error)) {
+    if (!ParseCommandLine(argc, argv, options, error) || !AnchorPlayersFiles(options, error)) {
         std::fprintf(stderr, "vorna: %s\n", error.c_str());
         return kExitUsage;
     }

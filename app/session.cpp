@@ -83,6 +83,8 @@ void ConfigureEngine(const LaunchOptions& options, const Session& session, Engin
         engine.SetFixedStep(*options.fixedStep);
     if (options.seed)
         engine.SetRandomSeed(*options.seed);
+    if (!options.levelsFile.empty())
+        engine.SetLevelFile(options.levelsFile);
     if (session.replay)
         engine.SetRandomSeed(session.replay->seed);
 }

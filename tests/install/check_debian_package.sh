@@ -35,6 +35,7 @@ echo "== Debian package: contents =="
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 expected=(
   /usr/games/vorna
+  /usr/games/vorna-levels
   /usr/lib/vorna/vornaogl.so
   /usr/lib/vorna/vorna3dfx.so
   /usr/lib/vorna/libglide3x.so
@@ -51,7 +52,9 @@ expected=(
   /usr/share/icons/hicolor/256x256/apps/vorna.png
   /usr/share/metainfo/org.example.vorna.metainfo.xml
   /usr/share/man/man6/vorna.6.gz
+  /usr/share/man/man6/vorna-levels.6.gz
   /usr/share/doc/vorna/copyright
+  /usr/share/doc/vorna/README.md.gz
 )
 for file in "${expected[@]}"; do
   grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
@@ -67,9 +70,11 @@ dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/vorna.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.vorna.metainfo.xml" ||
   fail "appstreamcli validate"
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/vorna.6.gz" >"$work/man.txt" 2>"$work/man-warnings.txt" ||
-  fail "man cannot render the manual page"
-[ ! -s "$work/man-warnings.txt" ] || { cat "$work/man-warnings.txt"; fail "the manual page renders with warnings"; }
+for page in vorna vorna-levels; do
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/$page.6.gz" >"$work/man.txt" \
+      2>"$work/man-warnings.txt" || fail "man cannot render the manual page $page.6"
+  [ ! -s "$work/man-warnings.txt" ] || { cat "$work/man-warnings.txt"; fail "the manual page $page.6 renders with warnings"; }
+done
 
 echo "== Debian package: the packaged game plays =="
 mkdir "$work/elsewhere" "$work/home"

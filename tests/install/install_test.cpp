@@ -80,6 +80,7 @@ TEST_F(InstalledGame, HoldsTheProgramItsPartsAndWhatTheDesktopNeeds)
     const fs::path share = prefix / VORNA_INSTALL_DATADIR;
     const std::vector<fs::path> files = {
         Program(prefix),
+        prefix / VORNA_INSTALL_BINDIR / "vorna-levels",
         plugins / "vornaogl.so",
         plugins / "vorna3dfx.so",
         plugins / "libglide3x.so",
@@ -87,6 +88,7 @@ TEST_F(InstalledGame, HoldsTheProgramItsPartsAndWhatTheDesktopNeeds)
         share / "applications" / "vorna.desktop",
         share / "metainfo" / (std::string(VORNA_APPSTREAM_ID) + ".metainfo.xml"),
         prefix / VORNA_INSTALL_MANDIR / "man6" / "vorna.6",
+        prefix / VORNA_INSTALL_MANDIR / "man6" / "vorna-levels.6",
     };
     for (const fs::path& file : files)
         EXPECT_TRUE(fs::is_regular_file(file)) << file << " is missing";
@@ -182,6 +184,33 @@ TEST_F(InstalledGame, WithoutItsDataItSaysWhereItLookedAndEndsWithOne)
     EXPECT_NE(r.output.find("Cannot find the game data"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find((prefix / VORNA_INSTALL_GAMEDATADIR).lexically_normal().string()), std::string::npos)
         << r.output;
+}
+
+// The README's way to remove an install: every listed file goes, and with
+// them the folders they leave empty; a file of the player's own stays, and
+// so does its folder.
+TEST_F(InstalledGame, UninstallLeavesNoEmptyFolderAndKeepsWhatIsNotItsOwn)
+{
+    std::string listed;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix))
+        if (!entry.is_directory())
+            listed += entry.path().string() + "\n";
+    const fs::path manifest = root / "install_manifest.txt";
+    WriteTextFile(manifest.string(), listed);
+    const fs::path own = prefix / VORNA_INSTALL_DATADIR / "my-notes.txt";
+    WriteTextFile(own.string(), "mine\n");
+
+    RunOptions o;
+    o.args = {"-DMANIFEST=" + manifest.string(), "-P", std::string(VORNA_SOURCE_DIR) + "/cmake/uninstall.cmake"};
+    const ProcessResult r = RunProcess(VORNA_CMAKE_COMMAND, o);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix))
+        left.push_back(fs::relative(entry.path(), prefix).string());
+    const std::vector<std::string> expected = {fs::path(VORNA_INSTALL_DATADIR).string(),
+                                               fs::relative(own, prefix).string()};
+    EXPECT_EQ(left, expected);
 }
 
 }  // namespace
