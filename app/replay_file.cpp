@@ -133,9 +133,25 @@ private:
         return ok;
     }
 
+    // The kept game to continue, once, before the first frame or key.
+    bool ContinueLine(const std::vector<std::string_view>& w)
+    {
+        long long level = 0;
+        long long score = 0;
+        if (continueRead || !replay.frameMs.empty() || !replay.keys.empty() || w.size() != 3 ||
+            !ParseCount(w[1], INT_MAX, level) || level < 1 || !ParseCount(w[2], INT_MAX, score))
+            return false;
+        replay.continueLevel = static_cast<int>(level);
+        replay.continueScore = static_cast<int>(score);
+        continueRead = true;
+        return true;
+    }
+
     bool EventLine(const std::vector<std::string_view>& w)
     {
         long long n = 0;
+        if (!w.empty() && w[0] == "continue")
+            return ContinueLine(w);
         if (w.size() == 2 && w[0] == "rank") {
             if (!ParseCount(w[1], kKeptScores, n))
                 return false;
@@ -166,7 +182,16 @@ private:
 
     Replay& replay;
     int header = 0;
+    bool continueRead = false;
 };
+
+// The kept game's line, only when there is one.
+std::string ContinueLineText(const Replay& start)
+{
+    if (start.continueLevel == 1 && start.continueScore == 0)
+        return std::string();
+    return "continue " + std::to_string(start.continueLevel) + " " + std::to_string(start.continueScore) + "\n";
+}
 
 }  // namespace
 
@@ -211,7 +236,7 @@ std::string ReplayHeaderText(const Replay& start, std::string_view version)
     return std::string(kMagic) + std::string(version) + "\n" + "seed " + std::to_string(start.seed) + "\n" +
            "resolution " + std::to_string(res.width) + "x" + std::to_string(res.height) + "\n" + "sound " +
            std::to_string(start.effectsVolume) + "\n" + "music " + std::to_string(start.musicVolume) + "\n" +
-           "camera " + (start.nearCamera ? "near" : "far") + "\n";
+           "camera " + (start.nearCamera ? "near" : "far") + "\n" + ContinueLineText(start);
 }
 
 std::string ReplayKeyLine(long frame, int virtualKey, bool pressed)

@@ -6,6 +6,8 @@
 //   sound 50                    the volumes and camera the game started with
 //   music 30
 //   camera far
+//   continue 3 250              where "Continue" started: level, score (only
+//                               when a game was kept: else level 1, score 0)
 //   key 1 Enter down            a key event, before frame 1 runs
 //   frame 1 16.713              frame 1 took 16.713 ms
 //   frame 2 17.0401
@@ -31,6 +33,8 @@ struct Replay {
     int effectsVolume = 0;
     int musicVolume = 0;
     bool nearCamera = false;
+    int continueLevel = 1;             // the kept game "Continue" resumes
+    int continueScore = 0;
     std::vector<double> frameMs;       // frame 1 first
     std::vector<ScriptEvent> keys;     // key events of frames 1 to frameMs.size()
     std::vector<int> ranks;            // of the games finished, in order

@@ -5,13 +5,21 @@
 #include "app/game_controller.h"
 #include "app/main_loop.h"
 #include "app/printable_text.h"
+#include "app/progress_file.h"
 #include "app/resolution.h"
 #include "app/stored_file.h"
+#include "app/user_folders.h"
 #include "app/window_mode.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
 
 namespace {
+
+// The game world's progress function: the player's file follows it.
+void KeepProgress(int levelNumber, int score)
+{
+    SaveProgress(ProgressFilePath(), ContinuePoint{levelNumber, score});
+}
 
 // A frame's line is some 30 bytes: this holds days of play.
 constexpr size_t kLargestReplay = size_t{256} << 20;
@@ -108,11 +116,18 @@ void StartSession(Session& session, Engine& engine, SDL_Window* window, const St
         start.effectsVolume = kept.effectsVolume;
         start.musicVolume = kept.musicVolume;
         start.nearCamera = kept.nearCamera;
+        const ContinuePoint keptGame = LoadProgress(ProgressFilePath());
+        start.continueLevel = keptGame.levelNumber;
+        start.continueScore = keptGame.score;
         RecordFinishedGamesIn(session.recording ? &session.recorder : nullptr);
         control.settings = &session.settings;
     }
-    if (GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot))
+    if (GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot)) {
         world->SetFinishedFunction(FinishedGameRank);
+        world->SetContinuePoint(start.continueLevel, start.continueScore);
+        if (!session.replay)
+            world->SetProgressFunction(KeepProgress);
+    }
     if (session.recording) {
         start.seed = engine.RandomSeed();
         start.resolutionIndex = settings.resolutionIndex;
@@ -122,6 +137,8 @@ void StartSession(Session& session, Engine& engine, SDL_Window* window, const St
 
 void EndSession(Session& session)
 {
+    if (GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot))
+        world->LeaveGame();
     if (!session.replay)
         session.settings.AtQuit();
     CloseGameControllers();

@@ -102,6 +102,11 @@ std::string ScoresFilePath()
     return Within(UserDataFolder(), "scores.txt");
 }
 
+std::string ProgressFilePath()
+{
+    return Within(UserDataFolder(), "progress.txt");
+}
+
 std::optional<std::string> PicturesFolderFromUserDirs(std::string_view text, std::string_view home)
 {
     std::optional<std::string> folder;

@@ -89,23 +89,48 @@ void GameWorld::Update(float now)
 
 void GameWorld::ResetForNewGame()
 {
-    if (gameUnderWay) {
-        continueLevelIndex = levelIndex;
-        gameUnderWay = false;
-    }
+    LeaveGame();
     spareBalls = kSpareBallsAtStart;
     levelIndex = 0;
     points = 0;
     currentState = LoadLevel;
 }
 
+void GameWorld::LeaveGame()
+{
+    if (!gameUnderWay)
+        return;
+    gameUnderWay = false;
+    if (gameFinished) {
+        continueLevelIndex = 0;
+        continuePoints = 0;
+    } else {
+        continueLevelIndex = levelIndex;
+        continuePoints = levelStartPoints;
+        // A game quit with a score still counts among the best.
+        if (finished && points > 0)
+            finished(points, levelNumber());
+    }
+    gameFinished = false;
+    if (progressChanged)
+        progressChanged(continueLevelIndex + 1, continuePoints);
+}
+
+void GameWorld::SetContinuePoint(int levelNumber, int score)
+{
+    continueLevelIndex = levelNumber > 0 ? levelNumber - 1 : 0;
+    continuePoints = score > 0 ? score : 0;
+}
+
 void GameWorld::PrepareContinue()
 {
-    if (continueLevelIndex < 0 || continueLevelIndex >= levels.levelCount)
+    if (continueLevelIndex < 0 || continueLevelIndex >= levels.levelCount) {
         continueLevelIndex = 0;
+        continuePoints = 0;
+    }
     spareBalls = kSpareBallsAtStart;
     levelIndex = continueLevelIndex;
-    points = 0;
+    points = continuePoints;
     currentState = LoadLevel;
 }
 
@@ -165,6 +190,7 @@ void GameWorld::StartLevel()
         return;
     if (levelIndex >= levels.levelCount)
         levelIndex = levels.levelCount - 1;
+    levelStartPoints = points;
     if (SceneGroup* scene = ObjectRegistry::Get<SceneGroup>(SceneGroupSlot))
         scene->SelectEnvironment(levels.groundTypes[levelIndex], levels.skySets[levelIndex]);
     problem = LevelBuildProblem(levels, levelIndex);
@@ -208,6 +234,7 @@ void GameWorld::SkipLevel()
 void GameWorld::FinishGame(GameState endState)
 {
     currentState = endState;
+    gameFinished = true;
     rank = finished ? finished(points, levelNumber()) : 0;
 }
 

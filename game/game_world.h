@@ -94,12 +94,24 @@ public:
     // The rank the last finished game took; 0 when none.
     int finalRank() const { return rank; }
 
-    // Makes the next game start at the level where the last game ended (the
-    // first level before any game), with two spare balls and score 0. For
-    // the menu's "Continue": call it, then set the mode InGame.
+    // Makes the next game start where the last unfinished game was left: at
+    // its level, with the score it had when that level began, and two spare
+    // balls. A game that ended ("Game Over", or the last level done) leaves
+    // nothing to continue: the first level with score 0. For the menu's
+    // "Continue": call it, then set the mode InGame.
     void PrepareContinue();
     // The level number (1-based) that "Continue" starts at.
     int continueLevelNumber() const { return continueLevelIndex + 1; }
+    // Where "Continue" starts before any game of this run: a kept game's
+    // level number (held to the level set when it starts) and score.
+    void SetContinuePoint(int levelNumber, int score);
+    // Told whenever that point changes, as a level number and a score
+    // (1 and 0: nothing to continue), so that it can be kept.
+    using ProgressFunction = void (*)(int levelNumber, int score);
+    void SetProgressFunction(ProgressFunction function) { progressChanged = function; }
+    // The game under way, if any, is left unfinished (the program ends): its
+    // point to continue is kept and its score counted as a quit game's.
+    void LeaveGame();
 
     // Accessors.
     int levelCount() const { return levels.levelCount; }
@@ -198,6 +210,10 @@ private:
     std::string fileProblem;  // the last problem reported for the file
     std::string problem;      // why the current level was not built
     int32_t continueLevelIndex = 0;
+    int continuePoints = 0;
+    int levelStartPoints = 0;  // the score when the current level began
+    bool gameFinished = false;  // the game under way has ended
+    ProgressFunction progressChanged = nullptr;
     bool gameUnderWay = false;
     FrontEndState* frontEnd = nullptr;
     FinishedFunction finished = nullptr;

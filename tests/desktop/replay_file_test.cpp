@@ -60,6 +60,24 @@ TEST(ReplayFile, WhatIsWrittenReadsBackToTheSameBits)
     EXPECT_EQ(r.replay.ranks, std::vector<int>{3});
 }
 
+TEST(ReplayFile, TheKeptGameToContinueIsWrittenOnlyWhenThereIsOneAndOnlyBeforePlay)
+{
+    Replay start;
+    EXPECT_EQ(ReplayHeaderText(start, kVersion).find("continue"), std::string::npos);
+    start.continueLevel = 3;
+    start.continueScore = 250;
+    const std::string header = ReplayHeaderText(start, kVersion);
+    const ReplayReading r = ReadReplayText(header + ReplayFrameLine(1, 5.0), kVersion);
+    ASSERT_EQ(r.outcome, ReplayReading::Read) << r.error;
+    EXPECT_EQ(r.replay.continueLevel, 3);
+    EXPECT_EQ(r.replay.continueScore, 250);
+    EXPECT_EQ(ReadReplayText(Header() + ReplayFrameLine(1, 5.0), kVersion).replay.continueLevel, 1);
+
+    for (const std::string& late : {Header() + ReplayFrameLine(1, 5.0) + "continue 3 250\n",
+                                    header + "continue 3 250\n", Header() + "continue 0 5\n"})
+        EXPECT_EQ(ReadReplayText(late, kVersion).outcome, ReplayReading::Damaged) << late;
+}
+
 TEST(ReplayFile, KeysAfterTheLastFrameAreDropped)
 {
     const std::string text = Header() + ReplayFrameLine(1, 5.0) + ReplayKeyLine(2, Vk::Up, true);

@@ -178,7 +178,7 @@ TEST_F(MenuWalk, QuitQuestionAndContinueLeadBackIntoTheGame)
 
 // The game engineer's solver script wins the first level; the game is then
 // left on the second level's title and resumed from the menu.
-TEST_F(MenuWalk, ContinueResumesAtTheLevelWhereTheLastGameEnded)
+TEST_F(MenuWalk, ContinueResumesAtTheLevelWhereTheLastGameWasLeft)
 {
     const std::string winFirstLevel = ReadTextFile(std::string(VORNA_TEST_SOURCE_DIR) + "/game/fixtures/level1.script");
     ASSERT_FALSE(winFirstLevel.empty());
@@ -196,11 +196,11 @@ TEST_F(MenuWalk, ContinueResumesAtTheLevelWhereTheLastGameEnded)
     ASSERT_TRUE(has(710, "Level 02")) << testing::PrintToString(TextStrings(Texts(710)));
     EXPECT_TRUE(has(722, "Continue"));
     EXPECT_TRUE(has(730, "Level 02")) << testing::PrintToString(TextStrings(Texts(730)));
-    // In play again with two spare balls and no points.
+    // In play again with two spare balls and the score the second level
+    // began with.
     const std::vector<DrawnText> playing = Texts(894);
     EXPECT_NE(FindText(playing, "Balls: 2"), nullptr) << testing::PrintToString(TextStrings(playing));
-    EXPECT_NE(FindText(playing, "0"), nullptr);
-    EXPECT_EQ(FindText(playing, "220"), nullptr);
+    EXPECT_NE(FindText(playing, "220"), nullptr);
     // Start Game still starts at the first level.
     EXPECT_TRUE(has(905, "Level 01")) << testing::PrintToString(TextStrings(Texts(905)));
 }

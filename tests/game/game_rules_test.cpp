@@ -328,11 +328,21 @@ TEST_F(GameRules, TheLastLevelEndsWithoutItsBonusAndThenTheCredits)
     EXPECT_EQ(world->score(), 10);
 }
 
-TEST_F(GameRules, ContinueStartsAtTheLevelWhereTheLastGameEnded)
+// What the progress function was told, in order.
+std::vector<std::pair<int, int>> progressTold;
+
+void NoteProgress(int levelNumber, int score)
 {
+    progressTold.emplace_back(levelNumber, score);
+}
+
+TEST_F(GameRules, ContinueStartsWhereTheLastGameWasLeftWithTheScoreOfThatLevelsStart)
+{
+    progressTold.clear();
     const Grid g = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(3, 7, '5').Set(14, 14, '1');
     const Grid easy = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(14, 14, '5');
     MakeWorld(LevelFile({easy, g, g}));
+    world->SetProgressFunction(NoteProgress);
     EXPECT_EQ(world->continueLevelNumber(), 1);
     StartPlaying();
     Roll(Vk::Right);
@@ -340,19 +350,58 @@ TEST_F(GameRules, ContinueStartsAtTheLevelWhereTheLastGameEnded)
     Frame();
     ASSERT_EQ(world->levelNumber(), 2);
     ASSERT_EQ(world->state(), LevelIntro);
+    const int atLevelStart = world->score();
+    ASSERT_GT(atLevelStart, 10) << "a tag and the time bonus";
     input->SetMode(QuitQuestion);
     Frame();
     input->SetMode(MenuStartGame);  // "Y": back to the menu
     Frame();
     EXPECT_EQ(world->levelNumber(), 1);
     EXPECT_EQ(world->continueLevelNumber(), 2);
+    EXPECT_EQ(progressTold, (std::vector<std::pair<int, int>>{{2, atLevelStart}}));
     world->PrepareContinue();
     input->SetMode(InGame);
     Frame();
     EXPECT_EQ(world->levelNumber(), 2);
     EXPECT_EQ(world->state(), LevelIntro);
     EXPECT_EQ(world->ballsLeft(), 2);
-    EXPECT_EQ(world->score(), 0);
+    EXPECT_EQ(world->score(), atLevelStart);
+}
+
+TEST_F(GameRules, AGameThatEndedLeavesNothingToContinue)
+{
+    progressTold.clear();
+    MakeWorld(LevelFile({Grid().Set(1, 7, 'X').Set(2, 7, '5').Set(5, 5, '1'), Grid().Set(1, 7, 'X').Set(5, 5, '1').Set(9, 9, '5')}));
+    world->SetProgressFunction(NoteProgress);
+    world->SetContinuePoint(2, 120);  // kept from an earlier run
+    world->PrepareContinue();
+    StartPlaying();
+    ASSERT_EQ(world->levelNumber(), 2);
+    EXPECT_EQ(world->score(), 120);
+    world->SetBallsLeft(0);
+    Roll(Vk::Up);
+    ASSERT_TRUE(RunUntil([&] { return input->mode() != InGame; }));
+    Frame();
+    EXPECT_EQ(world->continueLevelNumber(), 1);
+    EXPECT_EQ(progressTold, (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+TEST_F(GameRules, AGameQuitWithAScoreCountsAmongTheBestAndOneWithoutDoesNot)
+{
+    for (const int score : {40, 0}) {
+        finishedGames.clear();
+        MakeWorld(LevelFile({TagRow()}));
+        world->SetFinishedFunction(NoteFinishedGame);
+        StartPlaying();
+        world->SetScore(score);
+        input->SetMode(QuitQuestion);
+        Frame();
+        input->SetMode(MenuStartGame);  // "Y"
+        Frame();
+        const std::vector<std::pair<int, int>> expected =
+            score > 0 ? std::vector<std::pair<int, int>>{{score, 1}} : std::vector<std::pair<int, int>>{};
+        EXPECT_EQ(finishedGames, expected) << "score " << score;
+    }
 }
 
 TEST_F(GameRules, LevelsThatCannotBeBuiltAreSkippedWithTheirReason)
