@@ -55,3 +55,15 @@ int VirtualKeyFromName(const char* name)
     }
     return -1;
 }
+
+std::string VirtualKeyName(int code)
+{
+    for (const NamedKey& k : namedKeys)
+        if (k.code == code)
+            return k.name;
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return std::string(1, static_cast<char>(code));
+    if (code >= Vk::F1 && code < Vk::F1 + 12)
+        return "F" + std::to_string(code - Vk::F1 + 1);
+    return (code >= 0 && code < 10 ? "0" : "") + std::to_string(code);
+}

@@ -4,22 +4,6 @@
 #include "app/replay_recorder.h"
 #include "kernel/virtual_keys.h"
 
-namespace {
-
-constexpr int kF11 = Vk::F1 + 10;
-constexpr int kF12 = Vk::F1 + 11;
-
-}  // namespace
-
-ProgramKey ProgramKeyFor(int virtualKey, bool altHeld)
-{
-    if (virtualKey == kF11 || (virtualKey == Vk::Enter && altHeld))
-        return ProgramKey::ToggleFullScreen;
-    if (virtualKey == kF12)
-        return ProgramKey::Screenshot;
-    return ProgramKey::None;
-}
-
 void KeyRouter::Route(int virtualKey, bool pressed, bool altHeld, bool repeat, long nextFrame, bool gameListens)
 {
     if (virtualKey < 0 || virtualKey >= kKeyCount)

@@ -8,12 +8,23 @@
 
 #include <array>
 
+#include "kernel/virtual_keys.h"
+
 class ReplayRecorder;
 
 enum class ProgramKey { None, ToggleFullScreen, Screenshot };
 
 // The program's key for a key pressed with or without Alt held.
-ProgramKey ProgramKeyFor(int virtualKey, bool altHeld);
+inline ProgramKey ProgramKeyFor(int virtualKey, bool altHeld)
+{
+    constexpr int kF11 = Vk::F1 + 10;
+    constexpr int kF12 = Vk::F1 + 11;
+    if (virtualKey == kF11 || (virtualKey == Vk::Enter && altHeld))
+        return ProgramKey::ToggleFullScreen;
+    if (virtualKey == kF12)
+        return ProgramKey::Screenshot;
+    return ProgramKey::None;
+}
 
 class KeyRouter {
 public:

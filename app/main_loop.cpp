@@ -7,6 +7,7 @@
 #include "app/engine.h"
 #include "app/game_controller.h"
 #include "app/kept_settings.h"
+#include "app/key_bindings.h"
 #include "app/key_router.h"
 #include "app/replay_recorder.h"
 #include "app/screenshot_key.h"
@@ -68,6 +69,12 @@ struct Loop {
         return control.replayFrameMs && frame < static_cast<long>(control.replayFrameMs->size());
     }
 
+    // The game's key that a typed key stands for, by the player's keys.
+    int GameKeyFor(int virtualKey) const
+    {
+        return virtualKey >= 0 && control.keys ? control.keys->GameKeyFor(virtualKey) : virtualKey;
+    }
+
     void HandleWindowEvent(const SDL_WindowEvent& e)
     {
         if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -83,7 +90,7 @@ struct Loop {
     {
         const bool live = !Replaying();
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-            const int vk = VirtualKeyFromSdl(e.key.keysym.sym);
+            const int vk = GameKeyFor(VirtualKeyFromSdl(e.key.keysym.sym));
             if (vk >= 0)
                 router.Route(vk, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_ALT) != 0, e.key.repeat != 0,
                              frame + 1, live);
@@ -93,7 +100,9 @@ struct Loop {
             const bool pressed = e.user.data1 != nullptr;
             if (e.user.code == Vk::Alt)
                 scriptAltHeld = pressed;
-            router.Route(e.user.code, pressed, scriptAltHeld, false, frame + 1);
+            // A script types keys; a replay holds the game's keys already.
+            const int vk = live ? GameKeyFor(e.user.code) : e.user.code;
+            router.Route(vk, pressed, scriptAltHeld, false, frame + 1);
         } else {
             std::vector<ControllerKey> keys;
             HandleControllerEvent(e, QuitQuestionShown() ? ControllerScreen::QuitQuestion : ControllerScreen::Game, keys);

@@ -12,6 +12,8 @@ class Engine;
 class ReplayRecorder;
 class SettingsKeeper;
 
+class KeyBindings;
+
 struct LoopControl {
     long frameLimit = 0;  // 0: until quit
     std::vector<ScriptEvent> script;
@@ -25,6 +27,9 @@ struct LoopControl {
     std::vector<VirtualControllerStep> controllerSteps;
     ReplayRecorder* recorder = nullptr;   // when recording
     SettingsKeeper* settings = nullptr;   // told after every frame
+    // The player's keys: what a typed or scripted key stands for (a
+    // replay's keys are the game's keys already).
+    const KeyBindings* keys = nullptr;
 };
 
 // Runs until SDL_QUIT (or the frame limit). Returns the exit code: 0, or 1

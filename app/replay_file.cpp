@@ -23,29 +23,6 @@ constexpr double kLongestFrameMs = 24.0 * 3600.0 * 1000.0;
 // Frames are counted in a long; far more than a recording of years.
 constexpr long long kLargestFrame = 1'000'000'000'000LL;
 
-struct NamedKey {
-    int code;
-    const char* name;
-};
-
-constexpr NamedKey kKeyNames[] = {{Vk::Up, "Up"},       {Vk::Down, "Down"}, {Vk::Left, "Left"},
-                                  {Vk::Right, "Right"}, {Vk::Enter, "Enter"}, {Vk::Escape, "Esc"},
-                                  {Vk::Tab, "Tab"},     {Vk::Space, "Space"}};
-
-// The key's name in the script format, or its decimal code (of two digits
-// at least: a single digit names the digit's key).
-std::string KeyName(int code)
-{
-    for (const NamedKey& k : kKeyNames)
-        if (k.code == code)
-            return k.name;
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
-        return std::string(1, static_cast<char>(code));
-    if (code >= Vk::F1 && code < Vk::F1 + 12)
-        return "F" + std::to_string(code - Vk::F1 + 1);
-    return (code >= 0 && code < 10 ? "0" : "") + std::to_string(code);
-}
-
 bool ReadMs(std::string_view word, double& ms)
 {
     const std::string text(word);
@@ -241,7 +218,7 @@ std::string ReplayHeaderText(const Replay& start, std::string_view version)
 
 std::string ReplayKeyLine(long frame, int virtualKey, bool pressed)
 {
-    return "key " + std::to_string(frame) + " " + KeyName(virtualKey) + (pressed ? " down\n" : " up\n");
+    return "key " + std::to_string(frame) + " " + VirtualKeyName(virtualKey) + (pressed ? " down\n" : " up\n");
 }
 
 std::string ReplayFrameLine(long frame, double ms)

@@ -121,6 +121,7 @@ void StartSession(Session& session, Engine& engine, SDL_Window* window, const St
         start.continueScore = keptGame.score;
         RecordFinishedGamesIn(session.recording ? &session.recorder : nullptr);
         control.settings = &session.settings;
+        control.keys = &kept.keys;
     }
     if (GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot)) {
         world->SetFinishedFunction(FinishedGameRank);

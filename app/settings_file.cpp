@@ -114,6 +114,13 @@ std::string_view LineText(std::string_view raw)
     return line;
 }
 
+bool IsSectionHeading(std::string_view line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+constexpr std::string_view kKeysHeading = "[keys]";
+
 }  // namespace
 
 bool KeptSettings::SameValues(const KeptSettings& other) const
@@ -123,6 +130,25 @@ bool KeptSettings::SameValues(const KeptSettings& other) const
            startup.resolutionIndex == other.startup.resolutionIndex && startup.windowed == other.startup.windowed;
 }
 
+namespace {
+
+// A line of the [keys] section: an action's keys.
+void ReadKeysLine(std::string_view line, int number, SettingsReading& reading)
+{
+    if (IsSectionHeading(line) || line.empty() || line.front() == '#' || line.front() == ';')
+        return;
+    const size_t equals = line.find('=');
+    std::string problem;
+    if (equals == std::string_view::npos)
+        problem = "'" + Shown(line) + "' is not 'action = KEY, KEY'";
+    else
+        reading.settings.keys.Read(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), problem);
+    if (!problem.empty())
+        reading.problems.push_back("line " + std::to_string(number) + " of [keys]: " + problem);
+}
+
+}  // namespace
+
 SettingsReading ReadSettingsText(std::string_view text)
 {
     SettingsReading reading;
@@ -130,9 +156,17 @@ SettingsReading ReadSettingsText(std::string_view text)
     int notKeyValue = 0;
     int firstNotKeyValue = 0;
     int number = 0;
+    bool inKeys = false;
     for (const std::string_view raw : TextLines(text)) {
         ++number;
         const std::string_view line = LineText(raw);
+        if (IsSectionHeading(line))
+            inKeys = line == kKeysHeading;
+        if (inKeys) {
+            reading.settings.keysLines.emplace_back(line);
+            ReadKeysLine(line, number, reading);
+            continue;
+        }
         if (line.empty() || line.front() == '#' || line.front() == ';')
             continue;
         const size_t equals = line.find('=');
@@ -167,6 +201,10 @@ std::string SettingsText(const KeptSettings& settings)
     for (const SettingKey& key : kKeys)
         text += std::string(key.name) + " = " + key.write(settings) + "\n";
     for (const std::string& line : settings.otherLines)
+        text += line + "\n";
+    if (settings.keysLines.empty())
+        text += "\n" + settings.keys.SectionText();
+    for (const std::string& line : settings.keysLines)
         text += line + "\n";
     return text;
 }

@@ -9,15 +9,21 @@
 //   resolution = 640x480
 //   windowed = no
 //
+//   [keys]                      the player's own keys (key_bindings.h)
+//   up = Up, W
+//
 // Reading never fails: a value that is missing, damaged or out of range
 // keeps its default, and says so in a problem line. Lines of keys this
-// version does not know are kept as written, to be written back.
+// version does not know are kept as written, to be written back, and so are
+// the lines of the [keys] section, which runs to the next [heading] (other
+// headings are no "key = value" lines).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/key_bindings.h"
 #include "app/startup_settings.h"
 #include "audio/sound_system.h"
 
@@ -27,6 +33,8 @@ struct KeptSettings {
     bool nearCamera = false;
     StartupSettings startup;  // renderer, resolution, windowed
     std::vector<std::string> otherLines;  // "key = value" lines of unknown keys
+    KeyBindings keys;                     // from the [keys] section
+    std::vector<std::string> keysLines;   // of the [keys] section, as written
 
     // The values, without the kept lines of other keys.
     bool SameValues(const KeptSettings& other) const;

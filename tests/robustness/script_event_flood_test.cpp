@@ -13,7 +13,7 @@ constexpr int kQueueCapacity = 65535;
 
 struct Flood {
     const char* what;
-    int pairs;       // "A down" and "A up" on frame 2, this many times
+    int pairs;       // "Q down" and "Q up" on frame 2, this many times
     long quitFrame;  // 0: none
     long lastFrameRun;
 };
@@ -42,7 +42,7 @@ Recorded ReadRecording(const std::string& path)
             long frame = 0;
             std::string key, state;
             in >> frame >> key >> state;
-            if (frame == 2 && key == "A") {
+            if (frame == 2 && key == "Q") {
                 ++r.keysOnFrame2;
                 r.alternates = r.alternates && (state == "down") == nextDown;
                 nextDown = !nextDown;
@@ -62,7 +62,7 @@ TEST_P(ScriptEventFlood, NoEventIsLostAndTheQuitHolds)
     const std::string dir = MakeTempDir("script-flood");
     std::string script;
     for (int i = 0; i < f.pairs; ++i)
-        script += "2 A down\n2 A up\n";
+        script += "2 Q down\n2 Q up\n";
     if (f.quitFrame)
         script += std::to_string(f.quitFrame) + " quit\n";
     WriteTextFile(dir + "/flood.txt", script);
