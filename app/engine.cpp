@@ -13,9 +13,11 @@
 #include "environment/scene_group.h"
 #include "environment/text.h"
 #include "frontend/credits_task.h"
+#include "frontend/help_panel.h"
 #include "frontend/hud_task.h"
 #include "frontend/input_task.h"
 #include "frontend/menu_task.h"
+#include "frontend/notice_line.h"
 #include "game/camera_task.h"
 #include "game/game_world.h"
 #include "kernel/keyboard.h"
@@ -127,9 +129,11 @@ void Engine::Frame()
     const Uint64 start = SDL_GetPerformanceCounter();
     gfx.GFXClearBuffer();
     taskList.Run(gameTime);
+    DrawHelp();
     char text[32];
     std::snprintf(text, sizeof text, "FPS: %i", fps);
     DrawString(text, 0.0f, 0.0f, 0.5f, 255.0f, 255.0f, 255.0f);
+    DrawNotice(lastFrameMs * 0.001);
     gfx.GFXSwapBuffer();
     const Uint64 end = SDL_GetPerformanceCounter();
 
@@ -142,7 +146,9 @@ void Engine::Frame()
     }
     lastFrameMs = ms;
     fps = FrameRate(ms, fps);
-    gameTime += static_cast<float>(ms * 0.001);
+    // The help panel pauses the game: its clock stands still under it.
+    if (!HelpShown())
+        gameTime += static_cast<float>(ms * 0.001);
 }
 
 void Engine::Shutdown()

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "frontend/notice_line.h"
 #include "kernel/virtual_keys.h"
 
 namespace {
@@ -41,6 +43,8 @@ void Open(int deviceIndex)
         SDL_GameControllerClose(controller);
         return;
     }
+    const char* name = SDL_GameControllerName(controller);
+    PostNotice(std::string("Controller connected: ") + (name ? name : "unnamed"));
     Pad pad;
     pad.id = id;
     pad.controller = controller;
@@ -69,6 +73,7 @@ void Close(SDL_JoystickID id, std::vector<ControllerKey>& keys)
         if (pad->stick[axis] != 0)
             keys.push_back({StickKey(axis, pad->stick[axis]), false});
     SDL_GameControllerClose(pad->controller);
+    PostNotice("Controller removed");
     pads.erase(pads.begin() + (pad - pads.data()));
 }
 

@@ -6,6 +6,7 @@
 #include "app/user_folders.h"
 #include "audio/sound_system.h"
 #include "frontend/input_task.h"
+#include "frontend/notice_line.h"
 #include "game/camera_task.h"
 #include "kernel/object_registry.h"
 
@@ -30,13 +31,18 @@ void SettingsKeeper::LoadFrom(const std::string& file)
     std::string text;
     std::string error;
     const StoredFileRead read = path.empty() ? StoredFileRead::Missing : ReadStoredFile(path, text, error);
-    if (read == StoredFileRead::Failed)
+    if (read == StoredFileRead::Failed) {
         std::fprintf(stderr, "vorna: cannot read the settings file %s (%s); the defaults hold\n", path.c_str(),
                      error.c_str());
+        PostNotice("The settings could not be read: the defaults hold");
+    }
     if (read == StoredFileRead::Read) {
         const SettingsReading reading = ReadSettingsText(text);
         for (const std::string& problem : reading.problems)
             std::fprintf(stderr, "vorna: settings file %s: %s\n", path.c_str(), problem.c_str());
+        if (!reading.problems.empty())
+            PostNotice("settings.ini: " + std::to_string(reading.problems.size()) +
+                       (reading.problems.size() == 1 ? " line was" : " lines were") + " not understood");
         current = reading.settings;
     }
     saved = current;
@@ -100,6 +106,8 @@ void SettingsKeeper::SaveIfChanged()
     std::string error;
     if (path.empty())
         std::fprintf(stderr, "vorna: the settings are not kept: no home folder is known\n");
-    else if (!WriteFileAtomically(path, SettingsText(current), error))
+    else if (!WriteFileAtomically(path, SettingsText(current), error)) {
         std::fprintf(stderr, "vorna: cannot save the settings: %s\n", error.c_str());
+        PostNotice("The settings could not be saved");
+    }
 }

@@ -12,13 +12,13 @@
 namespace {
 
 const std::array<KeyActionInfo, kKeyActionCount> kActions = {{
-    {KeyAction::Up, "up", Vk::Up, "roll up, or up the menu"},
-    {KeyAction::Down, "down", Vk::Down, "roll down, or down the menu"},
-    {KeyAction::Left, "left", Vk::Left, "roll left, or lower a setting"},
-    {KeyAction::Right, "right", Vk::Right, "roll right, or raise a setting"},
-    {KeyAction::Select, "select", Vk::Enter, "choose a menu line"},
-    {KeyAction::Back, "back", Vk::Escape, "back to the menu, or quit a game"},
-    {KeyAction::Map, "map", Vk::Tab, "show or hide the mini-map"},
+    {KeyAction::Up, "up", Vk::Up, "Roll up"},
+    {KeyAction::Down, "down", Vk::Down, "Roll down"},
+    {KeyAction::Left, "left", Vk::Left, "Roll left"},
+    {KeyAction::Right, "right", Vk::Right, "Roll right"},
+    {KeyAction::Select, "select", Vk::Enter, "Choose"},
+    {KeyAction::Back, "back", Vk::Escape, "Back or quit a game"},
+    {KeyAction::Map, "map", Vk::Tab, "Mini-map"},
 }};
 
 // The second keys of the four directions.
@@ -137,6 +137,19 @@ std::string KeyBindings::KeysText(KeyAction action) const
         text += VirtualKeyName(key);
     }
     return text;
+}
+
+std::vector<std::string> KeyBindings::HelpLines() const
+{
+    std::vector<std::string> lines;
+    for (const KeyActionInfo& info : kActions) {
+        std::string keysText = KeysText(info.action);
+        for (size_t comma = keysText.find(", "); comma != std::string::npos; comma = keysText.find(", "))
+            keysText.replace(comma, 2, " or ");
+        lines.push_back(std::string(info.what) + ": " + keysText);
+    }
+    lines.emplace_back("Full screen: F11   Screenshot: F12   Help: F1");
+    return lines;
 }
 
 std::string KeyBindings::SectionText() const

@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class KeyAction { Up, Down, Left, Right, Select, Back, Map };
 constexpr int kKeyActionCount = 7;
@@ -23,7 +24,7 @@ struct KeyActionInfo {
     KeyAction action;
     const char* name;  // in settings.ini
     int gameKey;       // the key the game reads for it
-    const char* what;  // for the help panel
+    const char* what;  // for the help panel: letters, digits and ':', '-', '.' only
 };
 const std::array<KeyActionInfo, kKeyActionCount>& KeyActions();
 
@@ -45,6 +46,9 @@ public:
 
     // "Up, W": the keys given to `action`, for settings.ini and the help.
     std::string KeysText(KeyAction action) const;
+    // "Roll up: Up or W": a line an action, then the program's own keys,
+    // for the help panel (whose font has no commas).
+    std::vector<std::string> HelpLines() const;
     // The whole [keys] section, with its heading and a comment.
     std::string SectionText() const;
 

@@ -2,7 +2,23 @@
 
 #include "kernel/keyboard.h"
 #include "app/replay_recorder.h"
+#include "frontend/help_panel.h"
 #include "kernel/virtual_keys.h"
+
+bool KeyRouter::TakenByHelp(int virtualKey, bool pressed, bool repeat)
+{
+    bool& taken = helpKeyHeld[static_cast<size_t>(virtualKey)];
+    if (pressed && !repeat && (virtualKey == Vk::F1 || HelpShown())) {
+        ShowHelp(!HelpShown());
+        taken = true;
+        return true;
+    }
+    if (taken && !pressed)
+        taken = false;
+    else if (taken)
+        return true;  // its repeats
+    return false;
+}
 
 void KeyRouter::Route(int virtualKey, bool pressed, bool altHeld, bool repeat, long nextFrame, bool gameListens)
 {
@@ -24,7 +40,9 @@ void KeyRouter::Route(int virtualKey, bool pressed, bool altHeld, bool repeat, l
     }
     if (!gameListens)
         return;
-    KeyboardEvent(virtualKey, pressed);
     if (recorder)
         recorder->Key(nextFrame, virtualKey, pressed);
+    if (TakenByHelp(virtualKey, pressed, repeat))
+        return;
+    KeyboardEvent(virtualKey, pressed);
 }

@@ -2,8 +2,11 @@
 // or sent by a game controller. The program's own keys are taken out first:
 // F11 and Alt+Enter switch between full screen and a window, F12 saves a
 // screenshot; the game never sees them, neither their press nor their
-// release. The rest go into the key table and, when recording, into the
-// replay.
+// release. The rest go, when recording, into the replay (the help panel
+// pauses the game, so a replay must show it and hide it again as played),
+// and then: F1 shows the help panel, and while it shows any key's press
+// closes it; the game sees neither press nor its repeats. What is left
+// goes into the key table.
 #pragma once
 
 #include <array>
@@ -45,7 +48,12 @@ public:
 private:
     static constexpr int kKeyCount = 256;
 
+    // True when the help panel takes the key (F1, or any key while it
+    // shows), and for the repeats of a key it took.
+    bool TakenByHelp(int virtualKey, bool pressed, bool repeat);
+
     std::array<bool, kKeyCount> programKeyHeld{};
+    std::array<bool, kKeyCount> helpKeyHeld{};
     Action toggle = nullptr;
     Action shot = nullptr;
     ReplayRecorder* recorder = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/user_folders.h"
+#include "frontend/notice_line.h"
 #include "scene/renderer_functions.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,7 @@ void SaveScreenshotNow()
 {
     if (!gfx.GFXSaveScreenshot) {
         std::fprintf(stderr, "vorna: this renderer cannot save screenshots\n");
+        PostNotice("This renderer cannot save screenshots");
         return;
     }
     const std::time_t now = std::time(nullptr);
@@ -56,6 +58,7 @@ void SaveScreenshotNow()
         const std::string path = ec ? std::string() : FreeName(folder, local);
         if (!path.empty() && gfx.GFXSaveScreenshot(path.c_str())) {
             std::fprintf(stderr, "vorna: screenshot saved as %s\n", path.c_str());
+            PostNotice("Screenshot saved: " + fs::path(path).filename().string());
             return;
         }
         tried += (tried.empty() ? "" : ", ") + folder;
@@ -64,4 +67,5 @@ void SaveScreenshotNow()
         std::fprintf(stderr, "vorna: cannot save a screenshot: no home folder is known\n");
     else
         std::fprintf(stderr, "vorna: cannot save a screenshot in %s\n", tried.c_str());
+    PostNotice("The screenshot could not be saved");
 }

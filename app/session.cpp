@@ -10,6 +10,7 @@
 #include "app/stored_file.h"
 #include "app/user_folders.h"
 #include "app/window_mode.h"
+#include "frontend/help_panel.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
 
@@ -104,6 +105,7 @@ void StartSession(Session& session, Engine& engine, SDL_Window* window, const St
     UseGameWindow(window, res.width, res.height, settings.rendererIndex == 1);
 
     session.settings.ApplyToGame();
+    SetHelpKeyLines(session.settings.settings().keys.HelpLines());
     Replay start;
     if (session.replay) {
         // The replay's own start, and nothing of the player's is changed.
