@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <array>
 #include <string>
 
@@ -24,6 +26,11 @@ struct Pad {
 };
 
 std::vector<Pad> pads;
+ControllerRoles roles;
+
+// The role table is indexed by SDL's button numbers.
+static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_START == 6 &&
+              SDL_CONTROLLER_BUTTON_RIGHTSHOULDER + 1 == kRoleButtonCount);
 
 Pad* FindPad(SDL_JoystickID id)
 {
@@ -114,6 +121,11 @@ void Axis(const SDL_ControllerAxisEvent& e, std::vector<ControllerKey>& keys)
 
 }  // namespace
 
+void SetControllerRoles(const ControllerRoles& chosen)
+{
+    roles = chosen;
+}
+
 int ControllerButtonKey(int button, ControllerScreen screen)
 {
     const bool quitQuestion = screen == ControllerScreen::QuitQuestion;
@@ -122,12 +134,35 @@ int ControllerButtonKey(int button, ControllerScreen screen)
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Vk::Down;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Vk::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Vk::Right;
-    case SDL_CONTROLLER_BUTTON_A: return quitQuestion ? kLetterY : Vk::Enter;
-    case SDL_CONTROLLER_BUTTON_B: return quitQuestion ? kLetterN : Vk::Escape;
-    case SDL_CONTROLLER_BUTTON_X: return Vk::Space;
-    case SDL_CONTROLLER_BUTTON_BACK: return Vk::Tab;
-    case SDL_CONTROLLER_BUTTON_START: return screen == ControllerScreen::SetupWindow ? Vk::Enter : Vk::Escape;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_START:
+        if (screen == ControllerScreen::SetupWindow)
+            return Vk::Enter;
+        break;
+    default: break;
+    }
+    switch (roles.RoleOf(button)) {
+    case ButtonRole::Select: return quitQuestion ? kLetterY : Vk::Enter;
+    case ButtonRole::Back: return quitQuestion ? kLetterN : Vk::Escape;
+    case ButtonRole::Pause: return Vk::Escape;
+    case ButtonRole::Space: return Vk::Space;
+    case ButtonRole::Map: return Vk::Tab;
+    case ButtonRole::Up: return Vk::Up;
+    case ButtonRole::Down: return Vk::Down;
+    case ButtonRole::Left: return Vk::Left;
+    case ButtonRole::Right: return Vk::Right;
+    case ButtonRole::None: break;
+    }
+    return -1;
+}
+
+void LoadControllerMappings(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files) {
+        std::error_code ec;
+        if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+            continue;
+        if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
+            std::fprintf(stderr, "vorna: cannot read the controller mappings %s: %s\n", file.c_str(), SDL_GetError());
     }
 }
 

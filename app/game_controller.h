@@ -1,14 +1,18 @@
 // Game controllers through SDL's game controller API, hot-plug included.
 // Their buttons and left stick become key events for the same key table as
-// the keyboard: the d-pad and the stick are the arrow keys, A is Enter, B is
-// Esc, X is Space, Back is Tab and Start is Esc. On the quit question A
-// answers Y and B answers N instead (a button standing for two keys at once
+// the keyboard: the d-pad and the stick are the arrow keys; the other
+// buttons play the roles of controller_roles.h, by default A Enter, B Esc,
+// X Space, Back Tab and Start Esc. On the quit question a select button
+// answers Y and a back button N instead (a button standing for two keys at once
 // would leave the other waiting: B would resume the game and pause it again
 // at once). On the setup window Start is Enter: it starts the game, where Esc
 // would quit the program.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include "app/controller_roles.h"
 
 union SDL_Event;
 
@@ -19,6 +23,14 @@ struct ControllerKey {
 
 // Where the buttons are being pressed, which changes what some of them mean.
 enum class ControllerScreen { Game, QuitQuestion, SetupWindow };
+
+// The roles the buttons play from now on.
+void SetControllerRoles(const ControllerRoles& roles);
+
+// Adds the controller mappings of each file that exists (SDL's mapping
+// database format, as gamecontrollerdb.txt); SDL takes those of
+// SDL_GAMECONTROLLERCONFIG itself. A file that cannot be read is said.
+void LoadControllerMappings(const std::vector<std::string>& files);
 
 // The key of a controller button (an SDL_GameControllerButton), -1 for none.
 int ControllerButtonKey(int button, ControllerScreen screen);

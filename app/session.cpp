@@ -68,6 +68,8 @@ bool PrepareSession(const LaunchOptions& options, std::string_view version, Sess
 StartupSettings StartupChoices(const LaunchOptions& options, Session& session)
 {
     session.settings.Load();
+    SetControllerRoles(session.settings.settings().buttons);
+    LoadControllerMappings({ControllerMappingsFilePath()});
     StartupSettings choices = session.settings.settings().startup;
     if (session.replay)
         choices.resolutionIndex = session.replay->resolutionIndex;

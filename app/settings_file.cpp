@@ -119,7 +119,37 @@ bool IsSectionHeading(std::string_view line)
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-constexpr std::string_view kKeysHeading = "[keys]";
+// A section of its own: its lines are kept as written and read by the
+// section's own reader; a file without it gets the section of the values
+// in force, so that a player finds it.
+struct Section {
+    std::string_view heading;
+    std::string_view lineForm;  // for a problem
+    std::vector<std::string> KeptSettings::*lines;
+    bool (*read)(KeptSettings& settings, std::string_view name, std::string_view value, std::string& problem);
+    std::string (*write)(const KeptSettings& settings);
+};
+
+const Section kSections[] = {
+    {"[keys]", "action = KEY, KEY", &KeptSettings::keysLines,
+     [](KeptSettings& s, std::string_view name, std::string_view value, std::string& problem) {
+         return s.keys.Read(name, value, problem);
+     },
+     [](const KeptSettings& s) { return s.keys.SectionText(); }},
+    {"[controller]", "button = role", &KeptSettings::controllerLines,
+     [](KeptSettings& s, std::string_view name, std::string_view value, std::string& problem) {
+         return s.buttons.Read(name, value, problem);
+     },
+     [](const KeptSettings& s) { return s.buttons.SectionText(); }},
+};
+
+const Section* FindSection(std::string_view heading)
+{
+    for (const Section& section : kSections)
+        if (heading == section.heading)
+            return &section;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -132,19 +162,21 @@ bool KeptSettings::SameValues(const KeptSettings& other) const
 
 namespace {
 
-// A line of the [keys] section: an action's keys.
-void ReadKeysLine(std::string_view line, int number, SettingsReading& reading)
+// A line of a section of its own, kept and read by the section.
+void ReadSectionLine(const Section& section, std::string_view line, int number, SettingsReading& reading)
 {
+    (reading.settings.*section.lines).emplace_back(line);
     if (IsSectionHeading(line) || line.empty() || line.front() == '#' || line.front() == ';')
         return;
     const size_t equals = line.find('=');
     std::string problem;
     if (equals == std::string_view::npos)
-        problem = "'" + Shown(line) + "' is not 'action = KEY, KEY'";
+        problem = "'" + Shown(line) + "' is not '" + std::string(section.lineForm) + "'";
     else
-        reading.settings.keys.Read(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), problem);
+        section.read(reading.settings, Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), problem);
     if (!problem.empty())
-        reading.problems.push_back("line " + std::to_string(number) + " of [keys]: " + problem);
+        reading.problems.push_back("line " + std::to_string(number) + " of " + std::string(section.heading) + ": " +
+                                   problem);
 }
 
 }  // namespace
@@ -156,15 +188,14 @@ SettingsReading ReadSettingsText(std::string_view text)
     int notKeyValue = 0;
     int firstNotKeyValue = 0;
     int number = 0;
-    bool inKeys = false;
+    const Section* section = nullptr;  // the section of its own being read
     for (const std::string_view raw : TextLines(text)) {
         ++number;
         const std::string_view line = LineText(raw);
         if (IsSectionHeading(line))
-            inKeys = line == kKeysHeading;
-        if (inKeys) {
-            reading.settings.keysLines.emplace_back(line);
-            ReadKeysLine(line, number, reading);
+            section = FindSection(line);
+        if (section) {
+            ReadSectionLine(*section, line, number, reading);
             continue;
         }
         if (line.empty() || line.front() == '#' || line.front() == ';')
@@ -202,9 +233,12 @@ std::string SettingsText(const KeptSettings& settings)
         text += std::string(key.name) + " = " + key.write(settings) + "\n";
     for (const std::string& line : settings.otherLines)
         text += line + "\n";
-    if (settings.keysLines.empty())
-        text += "\n" + settings.keys.SectionText();
-    for (const std::string& line : settings.keysLines)
-        text += line + "\n";
+    for (const Section& section : kSections) {
+        const std::vector<std::string>& lines = settings.*section.lines;
+        if (lines.empty())
+            text += "\n" + section.write(settings);
+        for (const std::string& line : lines)
+            text += line + "\n";
+    }
     return text;
 }

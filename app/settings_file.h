@@ -11,18 +11,21 @@
 //
 //   [keys]                      the player's own keys (key_bindings.h)
 //   up = Up, W
+//   [controller]                the roles of a controller's buttons
+//   a = select                  (controller_roles.h)
 //
 // Reading never fails: a value that is missing, damaged or out of range
 // keeps its default, and says so in a problem line. Lines of keys this
 // version does not know are kept as written, to be written back, and so are
-// the lines of the [keys] section, which runs to the next [heading] (other
-// headings are no "key = value" lines).
+// the lines of the [keys] and [controller] sections, each of which runs to
+// the next [heading] (other headings are no "key = value" lines).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/controller_roles.h"
 #include "app/key_bindings.h"
 #include "app/startup_settings.h"
 #include "audio/sound_system.h"
@@ -35,6 +38,8 @@ struct KeptSettings {
     std::vector<std::string> otherLines;  // "key = value" lines of unknown keys
     KeyBindings keys;                     // from the [keys] section
     std::vector<std::string> keysLines;   // of the [keys] section, as written
+    ControllerRoles buttons;              // from the [controller] section
+    std::vector<std::string> controllerLines;  // of the [controller] section, as written
 
     // The values, without the kept lines of other keys.
     bool SameValues(const KeptSettings& other) const;

@@ -102,6 +102,11 @@ std::string ScoresFilePath()
     return Within(UserDataFolder(), "scores.txt");
 }
 
+std::string ControllerMappingsFilePath()
+{
+    return Within(ConfigFolder(), "gamecontrollerdb.txt");
+}
+
 std::string ProgressFilePath()
 {
     return Within(UserDataFolder(), "progress.txt");

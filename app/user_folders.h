@@ -22,6 +22,7 @@ std::string UserDataFolder();
 std::string SettingsFilePath();  // ConfigFolder()/settings.ini
 std::string ScoresFilePath();    // UserDataFolder()/scores.txt
 std::string ProgressFilePath();  // UserDataFolder()/progress.txt
+std::string ControllerMappingsFilePath();  // ConfigFolder()/gamecontrollerdb.txt
 
 // The pictures folder that the text of a user-dirs.dirs file assigns
 // (XDG_PICTURES_DIR="$HOME/Pictures" or an absolute path; the last

@@ -4,6 +4,7 @@
 // and goes while the program runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -110,6 +111,33 @@ TEST(GameController, StartPausesBResumesAndAQuitsToTheMenu)
         EXPECT_TRUE(HasText(TextsOf(texts, frame), "START GAME")) << frame;
         EXPECT_FALSE(HasText(TextsOf(texts, frame), "LEVEL 01")) << frame;
     }
+}
+
+// The roles of settings.ini's [controller] section: here Y starts the game
+// and A does nothing; plugging the controller in and out is told in the
+// picture.
+TEST(GameController, ButtonsPlayTheRolesOfTheSettingsAndComingAndGoingIsTold)
+{
+    PlayerHome player;
+    std::filesystem::create_directories(player.config + "/vorna");
+    WriteTextFile(player.SettingsFile(), "[controller]\na = none\ny = select\n");
+    const std::string script =
+        "1 attach\n"
+        "3 a down\n4 a up\n"   // nothing
+        "8 y down\n9 y up\n"   // Start Game
+        "14 detach\n";
+    ASSERT_EQ(PlayWithController(player, script, 18).exitCode, 0);
+    const FrameTexts texts = TextsByFrame(player.CallLog());
+    EXPECT_FALSE(HasText(TextsOf(texts, 7), "LEVEL 01"));
+    EXPECT_TRUE(HasText(TextsOf(texts, 11), "LEVEL 01")) << ::testing::PrintToString(TextsOf(texts, 11));
+    const auto told = [&](int frame, const std::string& start) {
+        for (const std::string& text : TextsOf(texts, frame))
+            if (text.rfind(start, 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(told(3, "CONTROLLER CONNECTED: ")) << ::testing::PrintToString(TextsOf(texts, 3));
+    EXPECT_TRUE(told(16, "CONTROLLER REMOVED"));
 }
 
 }  // namespace
