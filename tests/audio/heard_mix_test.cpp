@@ -1,8 +1,9 @@
 // The game's own music and effects as a player hears them: the real sound
 // system, mixer and module player, recorded by SDL's disk audio driver.
 // At the default volumes (music 30, effects 50) the music sits no more than
-// 6 dB under the effects, opens at once, is bright and wide; at volume 100
-// nothing clips.
+// 10.5 dB under the effects, opens at once, is bright and wide, and every
+// effect's loudest moment stands out over the music on small speakers; at
+// volume 100 nothing clips.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,12 +22,14 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kTrackCount = 5;
 constexpr double kTrackSeconds = 20.0;   // from the first sound: the intro and what follows it
-constexpr double kMostUnderEffectsDb = 6.0;
+constexpr double kMostUnderEffectsDb = 10.5;
 constexpr double kOpeningSeconds = 4.0;
 constexpr double kOpeningWindowSeconds = 0.5;
 constexpr double kDeepestOpeningDipDb = -6.0;  // against the recording's own level
 constexpr double kLeastBrightShare = 0.08;
 constexpr double kMostCorrelation = 0.8;
+constexpr double kPassSeconds = 120.0;         // longer than any track's pass
+constexpr double kLeastEffectMarginDb = 6.0;   // over the music's median moment
 
 class HeardMix : public ::testing::Test {
 protected:
@@ -77,6 +80,23 @@ TEST_F(HeardMix, AtTheDefaultVolumesEachTrackSitsUnderTheEffectsOpensAtOnceAndIs
         EXPECT_GE(music.brightShare, kLeastBrightShare) << "too dark";
         EXPECT_LT(music.correlation, kMostCorrelation) << "too narrow";
         EXPECT_EQ(music.clippedSamples, 0);
+    }
+}
+
+// In the band small speakers give, each effect's loudest 100 ms stands well
+// over the typical 100 ms of every track: the explosion, the chime, the
+// power-up and the menu click are heard over the music on a laptop.
+TEST_F(HeardMix, AtTheDefaultVolumesEveryEffectStandsOverEveryTrackOnSmallSpeakers)
+{
+    std::vector<double> loudest;
+    for (int e = 0; e < SoundEffectCount; ++e)
+        loudest.push_back(audiogen::Loudest(audiogen::SpeakerMomentLevelsDb(mixer->RecordEffect(e), kRate)));
+    for (int track = 1; track <= kTrackCount; ++track) {
+        const double median = audiogen::Median(audiogen::SpeakerMomentLevelsDb(mixer->RecordTrack(track, kPassSeconds), kRate));
+        for (int e = 0; e < SoundEffectCount; ++e)
+            EXPECT_GE(loudest[static_cast<size_t>(e)] - median, kLeastEffectMarginDb)
+                << audiogen::EffectFileName(e) << " over Music" << track << ": effect " << loudest[static_cast<size_t>(e)]
+                << " dBFS, music " << median << " dBFS";
     }
 }
 

@@ -64,7 +64,7 @@ TEST(ComposerTest, ChordSymbolsGiveTheirTones) {
     Section sec = Bars(4, "1 5^ b2 47");
     sec.bass = "R...............";
     s.sections = {sec};
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     ASSERT_TRUE(audiogen::Arrange(s, cache, m));
     EXPECT_EQ(PadPitchClasses(m, 0), (std::set<int>{0, 3, 7}));      // A minor
@@ -85,7 +85,7 @@ TEST(ComposerTest, ChordSymbolsGiveTheirTones) {
 TEST(ComposerTest, PadsHoldTonesCommonToTwoChordsAndStrikeAllAtASectionStart) {
     Song s = BaseSong();
     s.sections = {Bars(4, "1 6 1 6"), Bars(4, "1 6 1 6")};
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     ASSERT_TRUE(audiogen::Arrange(s, cache, m));
     // A minor to F major share A and C: only one voice moves.
@@ -105,7 +105,7 @@ TEST(ComposerTest, MelodyDegreesLengthsOctavesAndRests) {
     Section sec = Bars(4, "1 1 1 1");
     sec.melody = "1:4 3 5 1' | 7,:2 b3 #4:4 -:8 | 2:16 | ~:16 |";
     s.sections = {sec};
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     ASSERT_TRUE(audiogen::Arrange(s, cache, m));
     const std::pair<int, int> expected[] = {{0, 60}, {4, 64}, {8, 67}, {12, 72}, {16, 59}, {18, 63}, {20, 66}, {32, 62}};
@@ -126,7 +126,7 @@ TEST(ComposerTest, IdenticalSectionsShareAPatternAndTheSongLoopsToItsRestartSect
     a.bass = "R...5...R...A...";
     s.sections = {intro, a, a};
     s.restartSection = 1;
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     ASSERT_TRUE(audiogen::Arrange(s, cache, m));
     ASSERT_EQ(m.orders.size(), 5u);
@@ -145,7 +145,7 @@ TEST(ComposerTest, TheLastApproachNoteLeadsIntoTheRestartSection) {
     b.bass = "R..............A";
     s.sections = {a, b};
     s.restartSection = 0;
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     ASSERT_TRUE(audiogen::Arrange(s, cache, m));
     // End of the first section: a step below E, the root of what follows.
@@ -162,7 +162,7 @@ TEST(ComposerTest, TheHarmonyVoiceTakesAChordToneBelowTheMelody) {
     sec.melody = "3:4 2 1 7, | 6:4 4 2 1 | 7,:4 2 4 5 | 6:4 1' 3' 5 |";
     sec.harmony = true;
     s.sections = {sec};
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     ASSERT_TRUE(audiogen::Arrange(s, cache, m));
     const std::set<int> chords[4] = {{0, 4, 7}, {5, 9, 0}, {7, 11, 2}, {9, 0, 4}};
@@ -183,7 +183,7 @@ TEST(ComposerTest, TheEchoRepeatsTheMelodyThreeRowsLaterAndSofter) {
     sec.melody = "1:8 3 | 5:16 | 3:16 | 1:12 -:4 |";
     sec.echo = true;
     s.sections = {sec};
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     ASSERT_TRUE(audiogen::Arrange(s, cache, m));
     for (int row : {0, 8, 16, 32, 48}) {
@@ -213,7 +213,7 @@ TEST_P(ComposerNotationTest, IsRefused) {
     sec.groove.kick = "X---X---X---X---";
     s.sections = {sec};
     GetParam().spoil(s);
-    std::map<audiogen::Timbre, xm::Instrument> cache;
+    audiogen::InstrumentCache cache;
     xm::Module m;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(audiogen::Arrange(s, cache, m));

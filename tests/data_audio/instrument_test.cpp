@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TuningCase{Timbre::Pluck, {52, 60, 69, 76}}, TuningCase{Timbre::WarmPad, {52, 60, 67}},
                       TuningCase{Timbre::GlassPad, {50, 62, 70}}, TuningCase{Timbre::Strings, {52, 60, 67}},
                       TuningCase{Timbre::PluckBass, {33, 40, 47, 52}}, TuningCase{Timbre::SubBass, {33, 40, 47, 52}},
-                      TuningCase{Timbre::AcidBass, {33, 40, 47, 52}}),
+                      TuningCase{Timbre::AcidBass, {33, 40, 47, 52}}, TuningCase{Timbre::ReedLead, {60, 69, 81, 88}},
+                      TuningCase{Timbre::RoundBass, {33, 40, 47, 52}}, TuningCase{Timbre::ReeseBass, {33, 40, 47, 52}}),
     [](const ::testing::TestParamInfo<TuningCase>& info) {
         std::string n = audiogen::TimbreName(info.param.timbre);
         n.erase(std::remove_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
@@ -69,18 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 class InstrumentLoopTest : public ::testing::TestWithParam<Timbre> {};
 
+// Flat, and coloured by a song's equaliser (which must not break the loop).
 TEST_P(InstrumentLoopTest, LoopsJoinWithoutAStep) {
-    const xm::Instrument instrument = audiogen::BuildInstrument(GetParam());
-    ASSERT_FALSE(instrument.samples.empty());
-    for (const xm::Sample& s : instrument.samples) {
-        if (s.loop == xm::LoopType::None) continue;
-        const std::vector<int16_t>& d = s.data16;
-        const size_t start = s.loopStart, end = s.loopStart + s.loopLength;
-        ASSERT_LE(end, d.size());
-        int largestStep = 0;
-        for (size_t i = start + 1; i < end; ++i) largestStep = std::max(largestStep, std::abs(d[i] - d[i - 1]));
-        const int wrapStep = std::abs(d[start] - d[end - 1]);
-        EXPECT_LE(wrapStep, largestStep) << s.name << ": the loop's wrap jumps by " << wrapStep;
+    const audiogen::Tone tones[] = {audiogen::Tone{}, audiogen::Tone{-6.0, 6.0, 2000.0, -9.0}};
+    for (const audiogen::Tone& tone : tones) {
+        const xm::Instrument instrument = audiogen::BuildInstrument(GetParam(), tone);
+        ASSERT_FALSE(instrument.samples.empty());
+        for (const xm::Sample& s : instrument.samples) {
+            if (s.loop == xm::LoopType::None) continue;
+            const std::vector<int16_t>& d = s.data16;
+            const size_t start = s.loopStart, end = s.loopStart + s.loopLength;
+            ASSERT_LE(end, d.size());
+            int largestStep = 0;
+            for (size_t i = start + 1; i < end; ++i) largestStep = std::max(largestStep, std::abs(d[i] - d[i - 1]));
+            const int wrapStep = std::abs(d[start] - d[end - 1]);
+            EXPECT_LE(wrapStep, largestStep) << s.name << " (tone " << tone.lowDb << "/" << tone.midDb << "/"
+                                             << tone.highDb << "): the loop's wrap jumps by " << wrapStep;
+        }
     }
 }
 
@@ -96,9 +102,11 @@ TEST_P(InstrumentLoopTest, IsAudibleAndBelowFullScale) {
 INSTANTIATE_TEST_SUITE_P(All, InstrumentLoopTest,
                          ::testing::Values(Timbre::SquareLead, Timbre::SawLead, Timbre::Bell, Timbre::EPiano, Timbre::Pluck,
                                            Timbre::WarmPad, Timbre::GlassPad, Timbre::Strings, Timbre::PluckBass,
-                                           Timbre::SubBass, Timbre::AcidBass, Timbre::Kick, Timbre::Snare,
-                                           Timbre::ClosedHat, Timbre::OpenHat, Timbre::Clap, Timbre::Crash, Timbre::Tom,
-                                           Timbre::Shaker),
+                                           Timbre::SubBass, Timbre::AcidBass, Timbre::ReedLead, Timbre::RoundBass,
+                                           Timbre::ReeseBass, Timbre::Kick, Timbre::KickHard, Timbre::KickDeep,
+                                           Timbre::KickSoft, Timbre::KickTight, Timbre::Snare, Timbre::SnareHard,
+                                           Timbre::SnareHall, Timbre::SnareMetal, Timbre::ClosedHat, Timbre::OpenHat,
+                                           Timbre::Clap, Timbre::Crash, Timbre::Tom, Timbre::Shaker),
                          [](const ::testing::TestParamInfo<Timbre>& info) {
                              std::string n = audiogen::TimbreName(info.param);
                              n.erase(std::remove_if(n.begin(), n.end(),

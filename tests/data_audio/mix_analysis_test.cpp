@@ -1,6 +1,7 @@
 // The figures by which the mix is judged, on signals whose answer is known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -70,6 +71,58 @@ TEST(MixAnalysisTest, AnOpeningDipIsMeasuredAgainstTheWholeLevel) {
     EXPECT_NEAR(audiogen::OpeningDipDb(late, kRate, 4.0, 0.5), 20.0 * std::log10(quiet / whole), 0.1);
     const std::vector<int16_t> even = Stereo([](int i, int) { return Sine(i, 440.0); }, 10.0);
     EXPECT_NEAR(audiogen::OpeningDipDb(even, kRate, 4.0, 0.5), 0.0, 0.1);
+}
+
+TEST(MixAnalysisTest, TheSpeakerBandKeepsTheMiddleAndDropsTheEnds) {
+    const double full = 20.0 * std::log10(16000.0 / std::sqrt(2.0) / 32767.0);
+    const struct {
+        double hz, leastDb, mostDb;  // against the tone's own level
+    } cases[] = {{1000.0, -0.3, 0.3}, {40.0, -200.0, -25.0}, {16000.0, -200.0, -15.0}};
+    for (const auto& c : cases) {
+        const std::vector<int16_t> tone = Stereo([&](int i, int) { return Sine(i, c.hz); });
+        const std::vector<double> levels = audiogen::SpeakerMomentLevelsDb(tone, kRate);
+        ASSERT_EQ(levels.size(), 10u) << c.hz;
+        // The last moment, past the filters' settling.
+        EXPECT_GE(levels.back() - full, c.leastDb) << c.hz << " Hz";
+        EXPECT_LE(levels.back() - full, c.mostDb) << c.hz << " Hz";
+    }
+    // A sound shorter than a moment is measured as if silence followed.
+    const std::vector<int16_t> blip = Stereo([](int i, int) { return Sine(i, 1000.0); }, 0.05);
+    const std::vector<double> blipLevels = audiogen::SpeakerMomentLevelsDb(blip, kRate);
+    ASSERT_EQ(blipLevels.size(), 1u);
+    EXPECT_NEAR(blipLevels[0] - full, 10.0 * std::log10(0.5), 0.5);
+}
+
+TEST(MixAnalysisTest, LoudnessSpreadIsTheDeviationOfTheSecondsLevels) {
+    // Seconds alternating between full and half amplitude: 6 dB apart, so
+    // each lies 3 dB from their mean.
+    const std::vector<int16_t> alternating =
+        Stereo([](int i, int) { return Sine(i, 440.0) * ((i / kRate) % 2 ? 0.5 : 1.0); }, 10.0);
+    EXPECT_NEAR(audiogen::LoudnessSpreadDb(alternating, kRate), 20.0 * std::log10(2.0) / 2.0, 0.05);
+    const std::vector<int16_t> even = Stereo([](int i, int) { return Sine(i, 440.0); }, 10.0);
+    EXPECT_NEAR(audiogen::LoudnessSpreadDb(even, kRate), 0.0, 0.01);
+    // Silent seconds do not count.
+    const std::vector<int16_t> gaps = Stereo([](int i, int) { return (i / kRate) % 2 ? 0.0 : Sine(i, 440.0); }, 10.0);
+    EXPECT_NEAR(audiogen::LoudnessSpreadDb(gaps, kRate), 0.0, 0.01);
+}
+
+TEST(MixAnalysisTest, SpectraFallInTheirThirdOctaveBandsAndDifferOnlyByColour) {
+    const struct {
+        double hz;
+        int band;  // centre kLowestBandHz * 2^(band / 3)
+    } tones[] = {{100.0, 3}, {1000.0, 13}, {4000.0, 19}};
+    for (const auto& t : tones) {
+        const std::vector<double> bands =
+            audiogen::ThirdOctaveSpectrumDb(Stereo([&](int i, int) { return Sine(i, t.hz); }), kRate);
+        ASSERT_EQ(bands.size(), static_cast<size_t>(audiogen::kThirdOctaveBands));
+        EXPECT_EQ(std::max_element(bands.begin(), bands.end()) - bands.begin(), t.band) << t.hz << " Hz";
+    }
+    std::vector<double> flat(audiogen::kThirdOctaveBands, -10.0), louder = flat, oneBand = flat;
+    for (double& b : louder) b += 6.0;
+    oneBand.back() += 10.0;
+    EXPECT_NEAR(audiogen::SpectralDistanceDb(flat, louder), 0.0, 1e-9) << "a louder copy has the same colour";
+    // One band of 25 raised by 10 dB: 10 * sqrt(24) / 25.
+    EXPECT_NEAR(audiogen::SpectralDistanceDb(flat, oneBand), 10.0 * std::sqrt(24.0) / 25.0, 1e-9);
 }
 
 TEST(RepetitionTest, CountsBarsThatRepeatAnEarlierOneOnTheGivenChannels) {

@@ -147,7 +147,7 @@ TEST(MusicSetTest, EachTrackHasItsOwnTempo) {
 // an octave higher or with a new voice: few bars of a pass repeat the lead,
 // arpeggio and bass of an earlier bar note for note.
 TEST(MusicSetTest, FewBarsRepeatTheirTuneNoteForNote) {
-    std::map<audiogen::Timbre, xm::Instrument> instruments;
+    audiogen::InstrumentCache instruments;
     for (const audiogen::Song& song : audiogen::GameSongs()) {
         xm::Module module;
         ASSERT_TRUE(audiogen::Arrange(song, instruments, module)) << song.title;

@@ -20,8 +20,6 @@ namespace {
 constexpr int kRowsPerBar = 16;
 constexpr int kRowsPerPattern = 64;
 
-enum Channel { kLead, kLead2, kArp, kPad1, kPad2, kPad3, kBass, kKick, kSnare, kHat, kPerc, kCrash, kChannelCount };
-
 // Stereo placement of each channel (XM panning, 0 left .. 255 right): kick,
 // bass and snare in the middle, the lead right of centre with its harmony or
 // echo answering from the left, the pad voices spread wide, hats left and
@@ -76,7 +74,7 @@ std::vector<std::string> Words(const std::string& text) {
 
 class Arranger {
 public:
-    Arranger(const Song& song, std::map<Timbre, xm::Instrument>& cache) : song_(song), cache_(cache) {}
+    Arranger(const Song& song, InstrumentCache& cache) : song_(song), cache_(cache) {}
 
     bool Run(xm::Module& out) {
         if (song_.sections.empty()) {
@@ -123,7 +121,8 @@ private:
     uint8_t InstrumentNumber(Timbre t) {
         auto it = numbers_.find(t);
         if (it != numbers_.end()) return it->second;
-        if (cache_.find(t) == cache_.end()) cache_.emplace(t, BuildInstrument(t));
+        const auto key = std::make_pair(t, song_.band.tone);
+        if (cache_.find(key) == cache_.end()) cache_.emplace(key, BuildInstrument(t, song_.band.tone));
         order_.push_back(t);
         const uint8_t n = static_cast<uint8_t>(order_.size());
         numbers_.emplace(t, n);
@@ -139,9 +138,15 @@ private:
         xm::Cell& c = grid_[static_cast<size_t>(row) * kChannelCount + channel];
         c.note = static_cast<uint8_t>(std::clamp(XmNoteForMidi(midi), 1, 96));
         c.instrument = InstrumentNumber(timbre);
-        c.volume = xm::VolumeColumn(static_cast<int>(std::lround(volume * song_.band.gain)));
+        c.volume = xm::VolumeColumn(static_cast<int>(std::lround(volume * song_.band.gain * sectionLevel_)));
         c.effect = 0x08;  // set panning
-        c.effectParam = pan;
+        c.effectParam = Widened(pan);
+    }
+
+    // A placement moved away from (or towards) the middle by the song's width.
+    uint8_t Widened(uint8_t pan) const {
+        constexpr double kMiddle = 128.0;
+        return static_cast<uint8_t>(std::clamp(std::lround(kMiddle + (pan - kMiddle) * song_.band.width), 0L, 255L));
     }
 
     void PutKeyOff(int row, int channel) {
@@ -277,7 +282,7 @@ private:
         const Band& band = song_.band;
         const int full = s.leadVolume > 0 ? s.leadVolume : band.leadVolume;
         const int sectionRows = s.bars * kRowsPerBar;
-        constexpr int kEchoDelay = 3;
+        const int echoDelay = band.echoRows;
         for (const MelodyNote& n : notes) {
             const int row = base + n.row;
             // Phrasing: the downbeat strongest, the other beats a little
@@ -286,18 +291,18 @@ private:
             if (n.rest) {
                 PutKeyOff(row, kLead);
                 if (s.harmony) PutKeyOff(row, kLead2);
-                if (s.echo && n.row + kEchoDelay < sectionRows) PutKeyOff(row + kEchoDelay, kLead2);
+                if (s.echo && n.row + echoDelay < sectionRows) PutKeyOff(row + echoDelay, kLead2);
                 continue;
             }
             const int midi = MelodyMidi(n, s.melodyOctave);
             PutNote(row, kLead, midi, band.lead, volume);
             if (s.harmony) {
                 PutNote(row, kLead2, HarmonyBelow(SpanAt(spans, n.row).chord, midi), band.harmony, band.harmonyVolume);
-            } else if (s.echo && n.row + kEchoDelay < sectionRows) {
+            } else if (s.echo && n.row + echoDelay < sectionRows) {
                 // An echo that would land on a chord it clashes with stays out.
-                const int echoRow = n.row + kEchoDelay;
+                const int echoRow = n.row + echoDelay;
                 if (!Clashes(SpanAt(spans, echoRow).chord, midi) || SpanAt(spans, echoRow).start <= n.row)
-                    PutNote(base + echoRow, kLead2, midi, band.lead, full * 2 / 5);
+                    PutNote(base + echoRow, kLead2, midi, band.lead, full * band.echoPercent / 100);
                 else
                     PutKeyOff(base + echoRow, kLead2);
             }
@@ -489,6 +494,7 @@ private:
     }
 
     bool ArrangeSection(const Section& s, int base) {
+        sectionLevel_ = s.level;
         std::vector<ChordSpan> spans;
         if (!ParseChords(s, spans)) return false;
         if (!s.melody.empty()) {
@@ -548,11 +554,11 @@ private:
             if (index == m.patterns.size()) m.patterns.push_back(std::move(p));
             m.orders.push_back(static_cast<uint8_t>(index));
         }
-        for (Timbre t : order_) m.instruments.push_back(cache_.at(t));
+        for (Timbre t : order_) m.instruments.push_back(cache_.at(std::make_pair(t, song_.band.tone)));
     }
 
     const Song& song_;
-    std::map<Timbre, xm::Instrument>& cache_;
+    InstrumentCache& cache_;
     std::map<Timbre, uint8_t> numbers_;
     std::vector<Timbre> order_;
     std::vector<xm::Cell> grid_;
@@ -560,13 +566,14 @@ private:
     Chord followingChord_;
     int rows_ = 0;
     int arpNotes_ = 0;
+    double sectionLevel_ = 1.0;
 };
 
 }  // namespace
 
 const std::vector<int> kTuneChannels = {kLead, kArp, kBass};
 
-bool Arrange(const Song& song, std::map<Timbre, xm::Instrument>& instrumentCache, xm::Module& out) {
+bool Arrange(const Song& song, InstrumentCache& instrumentCache, xm::Module& out) {
     return Arranger(song, instrumentCache).Run(out);
 }
 

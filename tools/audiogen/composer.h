@@ -57,6 +57,7 @@ struct Section {
     bool echo = false;                // a delayed, softer copy of the lead instead
     int melodyOctave = 0;             // octaves added to the melody
     int leadVolume = 0;               // 0: the song's default
+    double level = 1.0;               // scales every note of the section: quieter intros and breakdowns
 };
 
 // Which timbre plays each layer, and how loud (0..64).
@@ -75,6 +76,13 @@ struct Band {
     int leadVolume = 52, harmonyVolume = 34, arpVolume = 36, padVolume = 28, bassVolume = 40;
     int kickVolume = 44, snareVolume = 46, hatVolume = 40, percVolume = 38, crashVolume = 34;
     double gain = 1.0;  // scales every note's volume (each kept within 64): the piece's level
+    // The piece's space: how far the parts spread from the middle (1: the
+    // usual placement, less is closer, more is wider), and the lead's echo
+    // (its delay in rows and its volume against the lead's, in percent).
+    double width = 1.0;
+    Tone tone;          // the colour of every instrument of the piece
+    int echoRows = 3;
+    int echoPercent = 40;
 };
 
 struct Song {
@@ -91,12 +99,15 @@ struct Song {
     int restartSection = 0;           // where the song loops back to
 };
 
+// The channels of an arranged module.
+enum Channel { kLead, kLead2, kArp, kPad1, kPad2, kPad3, kBass, kKick, kSnare, kHat, kPerc, kCrash, kChannelCount };
+
 // The channels of an arranged module that carry the tune and what a
 // listener follows under it: lead, arpeggio and bass.
 extern const std::vector<int> kTuneChannels;
 
 // Arranges the song into a module. Notation errors are reported on stderr
 // and give false.
-bool Arrange(const Song& song, std::map<Timbre, xm::Instrument>& instrumentCache, xm::Module& out);
+bool Arrange(const Song& song, InstrumentCache& instrumentCache, xm::Module& out);
 
 }  // namespace audiogen

@@ -78,6 +78,21 @@ private:
     OnePoleLowPass low_;
 };
 
+// A second-order section (direct form I), set as a shelf or a bell of the
+// usual equaliser shapes; gains in dB.
+class Biquad {
+public:
+    void SetLowShelf(double hz, double gainDb, double rate);
+    void SetHighShelf(double hz, double gainDb, double rate);
+    void SetPeak(double hz, double q, double gainDb, double rate);
+    double Process(double x);
+
+private:
+    void SetShelf(double hz, double gainDb, double rate, bool high);
+    double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
 // Peak absolute value of a signal.
 double Peak(const std::vector<float>& signal);
 
@@ -92,5 +107,10 @@ void FadeEdges(std::vector<float>& signal, size_t fadeInFrames, size_t fadeOutFr
 // its last `fade` frames are cross-faded with the frames just before the loop
 // start, so the end of the loop flows into its beginning.
 void CrossfadeLoop(std::vector<float>& signal, size_t loopStart, size_t loopLength, size_t fade);
+
+// Adds a hall to a one-shot sound: the signal is extended by `tailSeconds`
+// and a diffuse reverberation (parallel feedback combs into all-passes) that
+// dies away by 60 dB in `decaySeconds` is mixed in at `wet` (0..1).
+void AddHall(std::vector<float>& signal, double rate, double decaySeconds, double tailSeconds, double wet);
 
 }  // namespace dsp

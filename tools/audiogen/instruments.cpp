@@ -33,7 +33,28 @@ struct Layout {
 // smallest frequency step that keeps the loop seamless (rate / loop frames).
 using WaveRenderer = std::function<Wave(double frequency, double detuneStep, double rate, size_t frames)>;
 
-xm::Sample MakeMelodicSample(const std::string& name, int baseMidi, const Layout& layout, const WaveRenderer& render) {
+// Runs a sound through the tone's equaliser. A looped wave stays seamless:
+// the filters settle during the onset, and the loop's input repeats.
+// Returns the peak (0..1 of full scale) the sound is to be written at: the
+// cuts of the tone keep their effect on the instrument's level, and a boost
+// never takes it past `peak`.
+double ApplyTone(std::vector<float>& frames, double rate, const Tone& tone, double peak) {
+    if (tone == Tone{}) return peak;
+    const double before = dsp::Peak(frames);
+    constexpr double kMidQ = 0.7;
+    dsp::Biquad low, mid, high;
+    low.SetLowShelf(kToneLowHz, tone.lowDb, rate);
+    mid.SetPeak(tone.midHz, kMidQ, tone.midDb, rate);
+    high.SetHighShelf(kToneHighHz, tone.highDb, rate);
+    for (float& x : frames) x = static_cast<float>(high.Process(mid.Process(low.Process(x))));
+    const double after = dsp::Peak(frames);
+    return before > 0.0 && after < before ? peak * after / before : peak;
+}
+
+constexpr double kMelodicPeak = 0.97;
+
+xm::Sample MakeMelodicSample(const std::string& name, int baseMidi, const Layout& layout, const WaveRenderer& render,
+                             const Tone& tone) {
     const double targetHz = MidiHz(baseMidi);
     const size_t attackFrames = static_cast<size_t>(std::lround(layout.attack * layout.rate));
     const size_t loopFrames = static_cast<size_t>(std::lround(layout.loop * layout.rate));
@@ -45,6 +66,7 @@ xm::Sample MakeMelodicSample(const std::string& name, int baseMidi, const Layout
         frequency = std::max(1.0, std::round(targetHz / step)) * step;
     }
     Wave wave = render(frequency, step, layout.rate, attackFrames + loopFrames);
+    const double peak = ApplyTone(wave.frames, layout.rate, tone, kMelodicPeak);
     xm::Sample s;
     s.name = name;
     if (loopFrames > 0) {
@@ -56,14 +78,15 @@ xm::Sample MakeMelodicSample(const std::string& name, int baseMidi, const Layout
     } else {
         dsp::FadeEdges(wave.frames, 16, wave.frames.size() / 10);
     }
-    s.data16 = dsp::ToInt16(wave.frames, 0.97);
+    s.data16 = dsp::ToInt16(wave.frames, peak);
     const Tuning t = TuneSample(layout.rate, wave.frequency, MidiHz(60));
     s.relativeNote = t.relativeNote;
     s.finetune = t.finetune;
     return s;
 }
 
-xm::Sample MakeDrumSample(const std::string& name, double rate, std::vector<float> frames, double peak) {
+xm::Sample MakeDrumSample(const std::string& name, double rate, std::vector<float> frames, double peak, const Tone& tone) {
+    peak = ApplyTone(frames, rate, tone, peak);
     dsp::FadeEdges(frames, 0, std::min<size_t>(frames.size() / 8, 2000));
     xm::Sample s;
     s.name = name;
@@ -106,10 +129,10 @@ void MapNearest(xm::Instrument& ins, const std::vector<int>& baseMidis) {
 }
 
 xm::Instrument Melodic(const std::string& name, const std::vector<int>& baseMidis, const Layout& layout,
-                       const WaveRenderer& render, xm::Envelope envelope) {
+                       const WaveRenderer& render, xm::Envelope envelope, const Tone& tone) {
     xm::Instrument ins;
     ins.name = name;
-    for (int m : baseMidis) ins.samples.push_back(MakeMelodicSample(name, m, layout, render));
+    for (int m : baseMidis) ins.samples.push_back(MakeMelodicSample(name, m, layout, render, tone));
     MapNearest(ins, baseMidis);
     ins.volumeEnvelope = std::move(envelope);
     ins.fadeout = 0x200;
@@ -163,6 +186,9 @@ Wave SawLeadWave(double f, double step, double rate, size_t n) {
     return w;
 }
 
+constexpr double kBellHallSeconds = 2.4;
+constexpr double kBellHallWet = 0.35;
+
 Wave BellWave(double f, double, double rate, size_t n) {
     Wave w{std::vector<float>(n), f};
     for (size_t i = 0; i < n; ++i) {
@@ -173,6 +199,9 @@ Wave BellWave(double f, double, double rate, size_t n) {
         const double octave = 0.22 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t / 0.35);
         w.frames[i] = static_cast<float>(body + octave);
     }
+    // The bell rings out in a hall of its own.
+    dsp::AddHall(w.frames, rate, kBellHallSeconds, 0.0, kBellHallWet);
+    w.frames.resize(n);
     return w;
 }
 
@@ -314,42 +343,86 @@ Wave AcidBassWave(double f, double, double rate, size_t n) {
     return w;
 }
 
+Wave ReedLeadWave(double f, double, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf nasal;
+    nasal.Set(std::min(f * 3.0, 3200.0), 2.2, rate);
+    dsp::Svf filter;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double p = dsp::PhaseAt(static_cast<int64_t>(i), f, rate);
+        const double x = 0.7 * dsp::Pulse(p, f / rate, 0.14) + 0.3 * dsp::Saw(p, f / rate);
+        nasal.Process(x);
+        const double open = std::pow(std::max(0.0, 1.0 - t / 0.2), 2.0);
+        filter.Set(f * (8.0 + 6.0 * open), 0.8, rate);
+        w.frames[i] = static_cast<float>(std::tanh(2.2 * filter.Process(0.6 * x + 1.2 * nasal.band)));
+    }
+    return w;
+}
+
+Wave RoundBassWave(double f, double, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double p = dsp::PhaseAt(static_cast<int64_t>(i), f, rate);
+        // The finger's pluck: upper harmonics that settle within 0.25 s to
+        // the round tone the loop holds.
+        const double pluck = 0.25 + 0.75 * std::pow(std::max(0.0, 1.0 - t / 0.25), 2.0);
+        const double x = std::sin(kTwoPi * p) + 0.5 * pluck * std::sin(2.0 * kTwoPi * p) +
+                         0.35 * pluck * std::sin(3.0 * kTwoPi * p) + 0.2 * pluck * std::sin(4.0 * kTwoPi * p) +
+                         0.1 * pluck * std::sin(5.0 * kTwoPi * p);
+        w.frames[i] = static_cast<float>(std::tanh(1.1 * x));
+    }
+    return w;
+}
+
+// A saw on the pitch and one an octave up, a hertz sharp, beating against
+// the first one's second harmonic: the growl. Over a sine for the weight.
+Wave ReeseBassWave(double f, double step, double rate, size_t n) {
+    Wave w{std::vector<float>(n), f};
+    dsp::Svf filter;
+    filter.Set(std::max(f * 6.0, 500.0), 0.9, rate);
+    const double beat = std::max(step, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        const double fb = 2.0 * f + beat;
+        const double a = dsp::Saw(dsp::PhaseAt(static_cast<int64_t>(i), f, rate), f / rate);
+        const double b = dsp::Saw(dsp::PhaseAt(static_cast<int64_t>(i), fb, rate, 0.5), fb / rate);
+        const double sub = std::sin(kTwoPi * dsp::PhaseAt(static_cast<int64_t>(i), f, rate));
+        w.frames[i] = static_cast<float>(std::tanh(2.0 * filter.Process(0.5 * a + 0.35 * b + 0.6 * sub)));
+    }
+    return w;
+}
+
 // ---- drums ---------------------------------------------------------------
 
 constexpr double kDrumRate = 44100.0;
 
-std::vector<float> KickFrames() {
+// A kick: a sine swept down from `startHz` to `endHz`, a click on top and
+// some drive. The kits differ in the sweep, the body's length and the bite.
+struct KickShape {
+    double startHz, endHz, sweepSeconds, bodySeconds, click, drive, seconds;
+};
+
+constexpr KickShape kPopKick{163.0, 48.0, 0.035, 0.12, 0.35, 1.6, 0.45};
+constexpr KickShape kHardKick{210.0, 52.0, 0.022, 0.10, 0.9, 3.2, 0.4};
+constexpr KickShape kDeepKick{125.0, 41.0, 0.06, 0.42, 0.25, 1.3, 0.9};
+constexpr KickShape kSoftKick{105.0, 55.0, 0.03, 0.10, 0.04, 1.0, 0.4};
+constexpr KickShape kTightKick{250.0, 62.0, 0.012, 0.065, 0.7, 2.4, 0.3};
+
+std::vector<float> KickFrames(const KickShape& k) {
     const double rate = kDrumRate;
-    std::vector<float> out(Frames(0.45, rate));
+    std::vector<float> out(Frames(k.seconds, rate));
     dsp::Rng rng(101);
     dsp::OnePoleLowPass clickTone;
     clickTone.Set(3000.0, rate);
     double phase = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double freq = 48.0 + 115.0 * std::exp(-t / 0.035);
+        const double freq = k.endHz + (k.startHz - k.endHz) * std::exp(-t / k.sweepSeconds);
         phase += freq / rate;
-        const double body = std::sin(kTwoPi * phase) * std::exp(-t / 0.12) * std::min(1.0, t / 0.001);
-        const double click = 0.35 * clickTone.Process(rng.Signed()) * std::exp(-t / 0.003);
-        out[i] = static_cast<float>(std::tanh(1.6 * (body + click)));
-    }
-    return out;
-}
-
-std::vector<float> SnareFrames() {
-    const double rate = kDrumRate;
-    std::vector<float> out(Frames(0.35, rate));
-    dsp::Rng rng(202);
-    dsp::OnePoleHighPass hp;
-    hp.Set(900.0, rate);
-    dsp::OnePoleLowPass lp;
-    lp.Set(11000.0, rate);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double tone = 0.55 * std::sin(kTwoPi * 188.0 * t) * std::exp(-t / 0.05) +
-                            0.3 * std::sin(kTwoPi * 336.0 * t) * std::exp(-t / 0.035);
-        const double noise = 1.0 * lp.Process(hp.Process(rng.Signed())) * std::exp(-t / 0.13);
-        out[i] = static_cast<float>((tone + noise) * std::min(1.0, t / 0.0008));
+        const double body = std::sin(kTwoPi * phase) * std::exp(-t / k.bodySeconds) * std::min(1.0, t / 0.001);
+        const double click = k.click * clickTone.Process(rng.Signed()) * std::exp(-t / 0.003);
+        out[i] = static_cast<float>(std::tanh(k.drive * (body + click)));
     }
     return out;
 }
@@ -360,6 +433,39 @@ double Metal(double t, double scale) {
     double x = 0.0;
     for (double r : kRatios) x += std::sin(kTwoPi * r * scale * t) > 0 ? 1.0 : -1.0;
     return x / 6.0;
+}
+
+// A snare: two drum-head tones and a band of noise (the wires), driven so
+// that its hits stand level with the kick's; a metal ring or a hall for some.
+struct SnareShape {
+    double toneHz, toneGain, toneSeconds, wireLowHz, wireSeconds, drive, ring, hallWet, seconds;
+};
+
+constexpr SnareShape kPopSnare{188.0, 0.55, 0.05, 900.0, 0.13, 2.0, 0.0, 0.0, 0.35};
+constexpr SnareShape kHardSnare{205.0, 0.9, 0.06, 700.0, 0.09, 3.5, 0.0, 0.0, 0.3};
+constexpr SnareShape kHallSnare{176.0, 0.6, 0.06, 1100.0, 0.12, 1.8, 0.0, 0.45, 0.25};
+constexpr SnareShape kMetalSnare{245.0, 0.5, 0.04, 1500.0, 0.07, 2.6, 0.5, 0.0, 0.3};
+constexpr double kHallDecaySeconds = 1.6;
+constexpr double kHallTailSeconds = 1.2;
+
+std::vector<float> SnareFrames(const SnareShape& sn) {
+    const double rate = kDrumRate;
+    std::vector<float> out(Frames(sn.seconds, rate));
+    dsp::Rng rng(202);
+    dsp::OnePoleHighPass hp;
+    hp.Set(sn.wireLowHz, rate);
+    dsp::OnePoleLowPass lp;
+    lp.Set(11000.0, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double tone = sn.toneGain * std::sin(kTwoPi * sn.toneHz * t) * std::exp(-t / sn.toneSeconds) +
+                            0.55 * sn.toneGain * std::sin(kTwoPi * sn.toneHz * 1.79 * t) * std::exp(-t / (0.7 * sn.toneSeconds));
+        const double noise = lp.Process(hp.Process(rng.Signed())) * std::exp(-t / sn.wireSeconds);
+        const double ring = sn.ring * Metal(t, 1.2) * std::exp(-t / 0.09);
+        out[i] = static_cast<float>(std::tanh(sn.drive * (tone + noise + ring)) * std::min(1.0, t / 0.0008));
+    }
+    if (sn.hallWet > 0.0) dsp::AddHall(out, rate, kHallDecaySeconds, kHallTailSeconds, sn.hallWet);
+    return out;
 }
 
 std::vector<float> HatFrames(double seconds, double decay, uint64_t seed) {
@@ -474,8 +580,18 @@ const char* TimbreName(Timbre timbre) {
         case Timbre::PluckBass: return "Pluck bass";
         case Timbre::SubBass: return "Sub bass";
         case Timbre::AcidBass: return "Acid bass";
+        case Timbre::ReedLead: return "Reed lead";
+        case Timbre::RoundBass: return "Round bass";
+        case Timbre::ReeseBass: return "Reese bass";
         case Timbre::Kick: return "Kick";
+        case Timbre::KickHard: return "Hard kick";
+        case Timbre::KickDeep: return "Deep kick";
+        case Timbre::KickSoft: return "Soft kick";
+        case Timbre::KickTight: return "Tight kick";
         case Timbre::Snare: return "Snare";
+        case Timbre::SnareHard: return "Hard snare";
+        case Timbre::SnareHall: return "Hall snare";
+        case Timbre::SnareMetal: return "Metal snare";
         case Timbre::ClosedHat: return "Closed hi-hat";
         case Timbre::OpenHat: return "Open hi-hat";
         case Timbre::Clap: return "Clap";
@@ -486,11 +602,11 @@ const char* TimbreName(Timbre timbre) {
     return "?";
 }
 
-xm::Instrument BuildInstrument(Timbre timbre) {
+xm::Instrument BuildInstrument(Timbre timbre, const Tone& tone) {
     const std::string name = TimbreName(timbre);
     switch (timbre) {
         case Timbre::SquareLead: {
-            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.4, 1.0}, SquareLeadWave, Adsr(1, 12, 50, 8));
+            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.4, 1.0}, SquareLeadWave, Adsr(1, 12, 50, 8), tone);
             ins.vibratoType = 0;
             ins.vibratoSweep = 40;
             ins.vibratoDepth = 3;
@@ -498,38 +614,56 @@ xm::Instrument BuildInstrument(Timbre timbre) {
             return ins;
         }
         case Timbre::SawLead: {
-            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.35, 1.0}, SawLeadWave, Adsr(1, 10, 46, 6));
+            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.35, 1.0}, SawLeadWave, Adsr(1, 10, 46, 6), tone);
             ins.vibratoSweep = 50;
             ins.vibratoDepth = 2;
             ins.vibratoRate = 12;
             return ins;
         }
         case Timbre::Bell:
-            return Melodic(name, {64, 79}, {32000, 1.8, 0.0}, BellWave, Adsr(0, 1, 64, 25));
+            return Melodic(name, {64, 79}, {32000, 2.6, 0.0}, BellWave, Adsr(0, 1, 64, 40), tone);
         case Timbre::EPiano:
-            return Melodic(name, {55, 67, 79}, {32000, 2.0, 0.0}, EPianoWave, Adsr(0, 1, 64, 18));
+            return Melodic(name, {55, 67, 79}, {32000, 2.0, 0.0}, EPianoWave, Adsr(0, 1, 64, 18), tone);
         case Timbre::Pluck:
-            return Melodic(name, {57, 69, 81}, {44100, 1.0, 0.0}, PluckWave, Adsr(0, 1, 64, 10));
+            return Melodic(name, {57, 69, 81}, {44100, 1.0, 0.0}, PluckWave, Adsr(0, 1, 64, 10), tone);
         case Timbre::WarmPad:
-            return Melodic(name, {55, 67}, {22050, 0.2, 1.0}, WarmPadWave, Adsr(16, 40, 48, 45));
+            return Melodic(name, {55, 67}, {22050, 0.2, 1.0}, WarmPadWave, Adsr(16, 40, 48, 45), tone);
         case Timbre::GlassPad:
-            return Melodic(name, {55, 67, 79}, {22050, 0.2, 1.0}, GlassPadWave, Adsr(22, 40, 50, 60));
+            return Melodic(name, {55, 67, 79}, {22050, 0.2, 1.0}, GlassPadWave, Adsr(22, 40, 50, 60), tone);
         case Timbre::Strings:
-            return Melodic(name, {52, 64}, {22050, 0.2, 1.0}, StringsWave, Adsr(12, 30, 52, 30));
+            return Melodic(name, {52, 64}, {22050, 0.2, 1.0}, StringsWave, Adsr(12, 30, 52, 30), tone);
         case Timbre::PluckBass:
-            return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, PluckBassWave, Adsr(0, 20, 40, 5));
+            return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, PluckBassWave, Adsr(0, 20, 40, 5), tone);
         case Timbre::SubBass:
-            return Melodic(name, {36, 48}, {22050, 0.1, 1.0}, SubBassWave, Adsr(2, 30, 50, 8));
+            return Melodic(name, {36, 48}, {22050, 0.1, 1.0}, SubBassWave, Adsr(2, 30, 50, 8), tone);
         case Timbre::AcidBass:
-            return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, AcidBassWave, Adsr(0, 12, 36, 4));
-        case Timbre::Kick: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(), 0.95));
-        case Timbre::Snare: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(), 0.9));
-        case Timbre::ClosedHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.14, 0.045, 707), 0.95));
-        case Timbre::OpenHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.6, 0.2, 808), 0.95));
-        case Timbre::Clap: return Drum(name, MakeDrumSample(name, kDrumRate, ClapFrames(), 0.9));
-        case Timbre::Crash: return Drum(name, MakeDrumSample(name, kDrumRate, CrashFrames(), 0.8));
-        case Timbre::Tom: return Drum(name, MakeDrumSample(name, kDrumRate, TomFrames(), 0.9));
-        case Timbre::Shaker: return Drum(name, MakeDrumSample(name, kDrumRate, ShakerFrames(), 0.95));
+            return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, AcidBassWave, Adsr(0, 12, 36, 4), tone);
+        case Timbre::ReedLead: {
+            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.3, 1.0}, ReedLeadWave, Adsr(1, 8, 52, 5), tone);
+            ins.vibratoSweep = 30;
+            ins.vibratoDepth = 4;
+            ins.vibratoRate = 14;
+            return ins;
+        }
+        case Timbre::RoundBass:
+            return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, RoundBassWave, Adsr(0, 30, 34, 6), tone);
+        case Timbre::ReeseBass:
+            return Melodic(name, {36, 48}, {22050, 0.1, 1.0}, ReeseBassWave, Adsr(1, 20, 54, 4), tone);
+        case Timbre::Kick: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kPopKick), 0.95, tone));
+        case Timbre::KickHard: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kHardKick), 0.95, tone));
+        case Timbre::KickDeep: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kDeepKick), 0.95, tone));
+        case Timbre::KickSoft: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kSoftKick), 0.95, tone));
+        case Timbre::KickTight: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kTightKick), 0.95, tone));
+        case Timbre::Snare: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kPopSnare), 0.95, tone));
+        case Timbre::SnareHard: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kHardSnare), 0.95, tone));
+        case Timbre::SnareHall: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kHallSnare), 0.95, tone));
+        case Timbre::SnareMetal: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kMetalSnare), 0.95, tone));
+        case Timbre::ClosedHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.14, 0.045, 707), 0.95, tone));
+        case Timbre::OpenHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.6, 0.2, 808), 0.95, tone));
+        case Timbre::Clap: return Drum(name, MakeDrumSample(name, kDrumRate, ClapFrames(), 0.9, tone));
+        case Timbre::Crash: return Drum(name, MakeDrumSample(name, kDrumRate, CrashFrames(), 0.8, tone));
+        case Timbre::Tom: return Drum(name, MakeDrumSample(name, kDrumRate, TomFrames(), 0.9, tone));
+        case Timbre::Shaker: return Drum(name, MakeDrumSample(name, kDrumRate, ShakerFrames(), 0.95, tone));
     }
     return {};
 }

@@ -30,7 +30,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }
 
 bool WriteMusic(const std::filesystem::path& dir) {
-    std::map<audiogen::Timbre, xm::Instrument> instruments;
+    audiogen::InstrumentCache instruments;
     const std::vector<audiogen::Song> songs = audiogen::GameSongs();
     for (size_t i = 0; i < songs.size(); ++i) {
         xm::Module module;

@@ -20,12 +20,15 @@ Song BrightRoll() {
     s.band.pad = Timbre::WarmPad;
     s.band.bass = Timbre::PluckBass;
     s.band.perc = Timbre::Shaker;
-    s.band.padVolume = 24;
+    s.band.kick = Timbre::Kick;
+    s.band.snare = Timbre::Snare;
+    s.band.tone = {-5.0, -2.0, 700.0, 0.0};  // light lows, a bright top
+    s.band.padVolume = 22;
     s.band.bassVolume = 34;
     s.band.kickVolume = 40;
     s.band.hatVolume = 52;
     s.band.percVolume = 46;
-    s.band.gain = 1.19;
+    s.band.gain = 1.3;
 
     Groove intro{"X-------X-------", "----------------", "x-o-x-o-x-o-x-oO", "--x---x---x---x-",
                  "X-------X-x-----", "------------x-xX", "", ""};
@@ -33,6 +36,9 @@ Song BrightRoll() {
                 "X-----x-X-x-----", "----X-------XoXX", "x-o-x-o-x-o-x---", ""};
     Groove light{"X---------------", "----------------", "--o---o---o---o-", "x-x-x-x-x-x-x-x-",
                  "X-------X-------", "--------o-o-x-xX", "", ""};
+    // The first chorus builds: kick and hats, the snare only in the fills.
+    Groove build{"X-------X-------", "----------------", "x-o-x-o-x-o-x-oO", "--x---x---x---x-",
+                 "X-----x-X-x-----", "--------x-x-XoXX", "", ""};
 
     const std::string bassMain = "R.....R.5...8.R.|R.....R.5...8.5A";
     const std::string arpMain = "1.3.2.4.3.5.4.2.";
@@ -44,6 +50,7 @@ Song BrightRoll() {
     intro_.arp = arpMain;
     intro_.bass = "R.......R...5...";
     intro_.groove = intro;
+    intro_.level = 0.9;
 
     Section a;
     a.name = "A";
@@ -54,6 +61,10 @@ Song BrightRoll() {
     a.bass = bassMain;
     a.arp = arpMain;
     a.groove = main;
+    Section build_ = a;
+    build_.name = "A, building";
+    build_.groove = build;
+    build_.level = 0.92;
 
     Section b;
     b.name = "B";
@@ -79,13 +90,18 @@ Song BrightRoll() {
     a3.bass = "R.R.8.R.5.R.8.5.|R.R.8.R.5.8.5.5A";
     a3.arp = "3.2.1.2.3.4.5.6.";
 
+    // The breakdown: the beat and the bass drop out, pads and arpeggio
+    // alone, the shaker coming back in its second half.
     Section bridge;
-    bridge.name = "bridge";
+    bridge.name = "breakdown";
     bridge.chords = "4 1 5 6 4 1 5 5";
     bridge.arp = "1.2.3.4.5.4.3.2.";
-    bridge.bass = "R.......5.......";
     bridge.groove = light;
+    bridge.groove.kick = bridge.groove.snare = bridge.groove.hat = "";
+    bridge.groove.fillKick = "";
     bridge.fillEvery = 8;
+    bridge.level = 0.5;
+    bridge.crash = false;
 
     Section b2 = b;
     b2.name = "B with echo";
@@ -93,13 +109,14 @@ Song BrightRoll() {
     b2.bass = "R.R.5.R.R.R.8.5.";
     b2.arp = "3.4.5.4.3.2.1.2.";
 
-    s.sections = {intro_, a, b, a2, bridge, b2, a3};
+    s.sections = {intro_, build_, b, a2, bridge, b2, a3};
     s.restartSection = 1;
     return s;
 }
 
-// Track 2: driving, A minor, 140 BPM. Four-on-the-floor, a resonant bass
-// pumping eighths, saw lead, strings underneath.
+// Track 2: driving, A minor, 140 BPM. Four-on-the-floor on a hard, driven
+// kit, a resonant bass pumping eighths, saw lead, strings underneath. Dry
+// and close: no echoes, the parts held near the middle.
 Song Overdrive() {
     Song s;
     s.title = "Overdrive";
@@ -115,15 +132,20 @@ Song Overdrive() {
     s.band.pad = Timbre::Strings;
     s.band.bass = Timbre::AcidBass;
     s.band.perc = Timbre::Clap;
-    s.band.leadVolume = 54;
-    s.band.harmonyVolume = 34;
-    s.band.arpVolume = 40;
-    s.band.padVolume = 30;
-    s.band.bassVolume = 24;
-    s.band.kickVolume = 35;
+    s.band.kick = Timbre::KickHard;
+    s.band.snare = Timbre::SnareHard;
+    s.band.tone = {0.0, -6.0, 900.0, 3.0};   // heavy lows and top, scooped mids
+    s.band.width = 1.5;
+    s.band.leadVolume = 53;
+    s.band.harmonyVolume = 30;
+    s.band.arpVolume = 24;
+    s.band.padVolume = 18;
+    s.band.bassVolume = 21;
+    s.band.kickVolume = 30;
+    s.band.snareVolume = 52;
     s.band.hatVolume = 48;
     s.band.percVolume = 40;
-    s.band.gain = 1.19;
+    s.band.gain = 1.2;
 
     Groove drive{"X---X---X---X---", "----X-------X---", "g-X-g-X-g-X-g-XO", "----x-------x---",
                  "X---X---X---X-X-", "----x---x-o-xoXX", "g-X-g-X-g-X-X-X-", ""};
@@ -138,10 +160,11 @@ Song Overdrive() {
     intro.name = "intro";
     intro.bars = 4;
     intro.chords = "1 1 6 7";
-    intro.bass = bass;
+    intro.bass = "R.......R...R.5A";
     intro.arp = "1.2.3.2.1.2.3.2.";
     intro.groove = introGroove;
     intro.crash = false;
+    intro.level = 0.9;
 
     Section a;
     a.name = "A";
@@ -151,6 +174,12 @@ Song Overdrive() {
         "5:2 5:2 1':4 7:2 5:2 4:2 3:2 | 4:6 3:2 1:4 6:4 | 5:4 3':4 2':4 1':4 | #7:8 5:4 #7:4 |";
     a.bass = bass;
     a.groove = drive;
+    // The first time the tune builds over the kick and hats alone.
+    Section build = a;
+    build.name = "A, building";
+    build.groove = introGroove;
+    build.groove.fillSnare = "----x---x-o-xoXX";
+    build.level = 0.95;
 
     Section b;
     b.name = "B";
@@ -174,26 +203,34 @@ Song Overdrive() {
     a3.bass = "R.R8R.R85.R8R.5A";
     a3.arp = "3.2.1.2.3.4.5.4.";
 
+    // The breakdown: strings and a running arpeggio, the claps only, a
+    // snare roll into the return.
     Section breakdown;
     breakdown.name = "breakdown";
     breakdown.chords = "1 6 4 5^ 1 6 4 5^";
     breakdown.arp = "1.3.2.3.1.3.2.3.";
-    breakdown.bass = "R.......R.......";
     breakdown.groove = half;
+    breakdown.groove.kick = breakdown.groove.snare = breakdown.groove.hat = "";
+    breakdown.groove.perc = "----x-------x---";
+    breakdown.groove.fillKick = "";
+    breakdown.fillEvery = 8;
+    breakdown.level = 0.5;
+    breakdown.crash = false;
 
     Section b2 = b;
-    b2.name = "B with echo";
-    b2.echo = true;
+    b2.name = "B with harmony";
+    b2.harmony = true;
     b2.bass = "R.R8R.5.R.R8R.5A";
     b2.arp = "1.3.2.4.3.5.4.2.";
 
-    s.sections = {intro, a, b, a2, breakdown, b2, a3};
+    s.sections = {intro, build, b, a2, breakdown, b2, a3};
     s.restartSection = 1;
     return s;
 }
 
-// Track 3: mysterious, D Dorian, 92 BPM. Bell melody over glassy pads and a
-// round sub bass, sparse broken beat, toms in the turns.
+// Track 3: mysterious, D Dorian, 92 BPM. Bell melody ringing in a hall over
+// glassy pads and a round sub bass, a deep kick and a hall snare, toms in
+// the turns. Wide and echoing: the parts spread far apart, long echoes.
 Song DeepWaters() {
     Song s;
     s.title = "Deep Waters";
@@ -209,16 +246,22 @@ Song DeepWaters() {
     s.band.pad = Timbre::GlassPad;
     s.band.bass = Timbre::SubBass;
     s.band.perc = Timbre::Tom;
-    s.band.leadVolume = 50;
+    s.band.kick = Timbre::KickDeep;
+    s.band.snare = Timbre::SnareHall;
+    s.band.width = 1.6;
+    s.band.tone = {0.0, -4.0, 3000.0, -9.0};  // deep and dark
+    s.band.echoRows = 3;
+    s.band.echoPercent = 55;
+    s.band.leadVolume = 56;
     s.band.harmonyVolume = 32;
-    s.band.arpVolume = 30;
-    s.band.padVolume = 32;
+    s.band.arpVolume = 12;
+    s.band.padVolume = 11;
     s.band.bassVolume = 24;
-    s.band.kickVolume = 38;
-    s.band.snareVolume = 40;
-    s.band.hatVolume = 60;
+    s.band.kickVolume = 30;
+    s.band.snareVolume = 60;
+    s.band.hatVolume = 64;
     s.band.percVolume = 34;
-    s.band.gain = 1.12;
+    s.band.gain = 1.2;
 
     Groove broken{"X-----x---X-----", "--------x-------", "x-o-x-o-x-o-x-oO", "----------------",
                   "X-----x---X-x---", "--------x-------", "x-o-x-o-x-o-----", "----------2-3-44"};
@@ -240,6 +283,7 @@ Song DeepWaters() {
     intro.echo = true;
     intro.leadVolume = 34;
     intro.bass = "R.......R...5...";
+    intro.level = 0.9;
 
     Section a;
     a.name = "A";
@@ -250,7 +294,9 @@ Song DeepWaters() {
         "2:6 1:2 7,:4 5,:4 | 5:8 6:2 5:2 3:4 | 4:6 5:2 6:4 4:4 | 5:16 |";
     a.bass = "R.......R...5...";
     a.arp = "1...3...2...4...";
-    a.groove = broken;
+    a.groove = pulseHats;
+    a.echo = true;
+    a.level = 0.92;
 
     Section b;
     b.name = "B";
@@ -268,14 +314,17 @@ Song DeepWaters() {
     deep.name = "depths";
     deep.chords = "1 1 4 4 1 1 7 5";
     deep.arp = "1..2..3..4..3..2";
-    deep.bass = "R...............";
     deep.groove = pulse;
+    deep.groove.kick = deep.groove.fillKick = "";
+    deep.level = 0.5;
+    deep.crash = false;
 
     // The returns move the accompaniment: a flowing arpeggio and a walking
     // bass under the echoing bell, then a harmony voice.
     Section a2 = a;
     a2.name = "A with echo";
-    a2.echo = true;
+    a2.groove = broken;
+    a2.level = 1.0;
     a2.arp = "1..2..3..4..5..3";
     a2.bass = "R.....5.R...5.8.";
 
@@ -292,7 +341,8 @@ Song DeepWaters() {
 }
 
 // Track 4: the menu's tune, calm but catchy, G major, 104 BPM. A plucked
-// electric-piano melody with a syncopated hook, warm pads, a walking bass.
+// electric-piano melody with a syncopated hook, warm pads, a round finger
+// bass walking, a soft kick, claps and a shaker, close and warm.
 Song Lounge() {
     Song s;
     s.title = "Vorna Lounge";
@@ -306,19 +356,22 @@ Song Lounge() {
     s.band.harmony = Timbre::EPiano;
     s.band.arp = Timbre::Pluck;
     s.band.pad = Timbre::WarmPad;
-    s.band.bass = Timbre::SubBass;
+    s.band.bass = Timbre::RoundBass;
     s.band.perc = Timbre::Shaker;
+    s.band.kick = Timbre::KickSoft;
     s.band.snare = Timbre::Clap;
+    s.band.width = 0.95;
+    s.band.tone = {-6.0, 3.0, 600.0, -6.0};   // warm, full middle
     s.band.leadVolume = 52;
     s.band.harmonyVolume = 34;
     s.band.arpVolume = 34;
     s.band.padVolume = 27;
     s.band.bassVolume = 23;
-    s.band.kickVolume = 34;
-    s.band.snareVolume = 40;
+    s.band.kickVolume = 30;
+    s.band.snareVolume = 58;
     s.band.hatVolume = 50;
     s.band.percVolume = 58;
-    s.band.gain = 1.15;
+    s.band.gain = 1.2;
 
     Groove soft{"X-------X-----x-", "----x-------x---", "x-o-x-o-x-o-x-o-", "-gx--gx--gx--gx-",
                 "X-------X-x-----", "----x-------x-o-", "", ""};
@@ -333,6 +386,7 @@ Song Lounge() {
     intro.bass = "R.......5.......";
     intro.groove = shaker;
     intro.crash = false;
+    intro.level = 0.92;
 
     Section a;
     a.name = "A";
@@ -343,6 +397,12 @@ Song Lounge() {
     a.bass = "R...R...5...A...";
     a.arp = "1...3...2...3...";
     a.groove = soft;
+    // The first time the hook builds over the shaker and kick alone.
+    Section build = a;
+    build.name = "A, building";
+    build.groove = shaker;
+    build.groove.fillSnare = "--------x---x-xo";
+    build.level = 0.92;
 
     Section b;
     b.name = "B";
@@ -354,12 +414,17 @@ Song Lounge() {
     b.arp = "1.2.3.4.3.2.1.2.";
     b.groove = soft;
 
+    // The breakdown: pads and arpeggio over the shaker alone.
     Section bridge;
-    bridge.name = "bridge";
+    bridge.name = "breakdown";
     bridge.chords = "6 3 4 1 6 3 2 5";
     bridge.arp = "1.3.5.3.2.4.6.4.";
-    bridge.bass = "R...3...5...A...";
-    bridge.groove = soft;
+    bridge.groove = shaker;
+    bridge.groove.kick = bridge.groove.hat = "";
+    bridge.groove.fillSnare = "------------x-xx";
+    bridge.fillEvery = 8;
+    bridge.level = 0.5;
+    bridge.crash = false;
 
     Section a2 = a;
     a2.name = "A with harmony";
@@ -373,13 +438,15 @@ Song Lounge() {
     b2.arp = "3.2.1.2.3.4.5.4.";
     b2.bass = "R...5.R.R...A...";
 
-    s.sections = {intro, a, b, bridge, a2, b2};
+    s.sections = {intro, build, b, bridge, a2, b2};
     s.restartSection = 1;
     return s;
 }
 
 // Track 5: tense, E harmonic minor, 150 BPM. A stabbing ostinato, the
-// Neapolitan F major chord, saw lead with a harmony line, toms.
+// Neapolitan F major chord, a biting reed lead with a harmony line, a
+// growling bass, a tight kick and a ringing metal snare, toms; quick echoes
+// thrown wide.
 Song Pursuit() {
     Song s;
     s.title = "Pursuit";
@@ -389,12 +456,18 @@ Song Pursuit() {
     s.padLow = 52;
     s.arpLow = 52;
     s.bassLow = 28;
-    s.band.lead = Timbre::SawLead;
+    s.band.lead = Timbre::ReedLead;
     s.band.harmony = Timbre::SquareLead;
     s.band.arp = Timbre::Pluck;
     s.band.pad = Timbre::Strings;
-    s.band.bass = Timbre::PluckBass;
+    s.band.bass = Timbre::ReeseBass;
     s.band.perc = Timbre::Tom;
+    s.band.kick = Timbre::KickTight;
+    s.band.snare = Timbre::SnareMetal;
+    s.band.width = 1.25;
+    s.band.tone = {-5.0, 4.0, 2200.0, -4.0};   // biting upper middle
+    s.band.echoRows = 2;
+    s.band.echoPercent = 45;
     s.band.leadVolume = 52;
     s.band.harmonyVolume = 34;
     s.band.arpVolume = 38;
@@ -403,7 +476,7 @@ Song Pursuit() {
     s.band.kickVolume = 40;
     s.band.hatVolume = 48;
     s.band.percVolume = 36;
-    s.band.gain = 1.22;
+    s.band.gain = 1.08;
 
     Groove chase{"X-----X-X-----X-", "----X-------X---", "xgxgxgxgxgxgxgxg", "----------------",
                  "X-----X-X-X-X-X-", "----X-------XoXX", "xgxgxgxgxgxgx---", "--------1-2-3-44"};
@@ -418,6 +491,7 @@ Song Pursuit() {
     intro.chords = "1 1 b2 1";
     intro.arp = ostinato;
     intro.groove = toms;
+    intro.level = 0.9;
 
     Section a;
     a.name = "A";
@@ -428,6 +502,11 @@ Song Pursuit() {
     a.bass = "R.R.R.R.R.R.R.8.";
     a.arp = ostinato;
     a.groove = chase;
+    // The first time the chase builds: kick and hats, the snare in the fills.
+    Section build = a;
+    build.name = "A, building";
+    build.groove.snare = "";
+    build.level = 0.92;
 
     Section b;
     b.name = "B";
@@ -452,12 +531,15 @@ Song Pursuit() {
     a3.arp = "3.2.1.2.3.2.4.2.";
     a3.bass = "R8R.R8R.R8R.R85.";
 
+    // The breakdown: strings and the ostinato over distant toms.
     Section breakdown;
     breakdown.name = "breakdown";
     breakdown.chords = "1 1 6 6 4 4 5 5";
     breakdown.arp = "1.2.3.2.1.2.3.2.";
-    breakdown.bass = "R.......R.......";
     breakdown.groove = toms;
+    breakdown.groove.kick = breakdown.groove.hat = breakdown.groove.fillKick = "";
+    breakdown.level = 0.5;
+    breakdown.crash = false;
 
     Section b2 = b;
     b2.name = "B with echo";
@@ -465,7 +547,7 @@ Song Pursuit() {
     b2.arp = "3.2.1.2.3.4.3.2.";
     b2.bass = "R.R.R8R.R.R.R85A";
 
-    s.sections = {intro, a, b, a2, breakdown, b2, a3};
+    s.sections = {intro, build, b, a2, breakdown, b2, a3};
     s.restartSection = 1;
     return s;
 }

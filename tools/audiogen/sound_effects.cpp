@@ -37,13 +37,13 @@ std::vector<int16_t> MenuClick() {
     hp.Set(2500.0, kRate);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = Time(i);
-        const double body = 0.8 * std::sin(kTwoPi * 1480.0 * t) * std::exp(-t / 0.012) +
-                            0.35 * std::sin(kTwoPi * 3150.0 * t) * std::exp(-t / 0.006);
+        const double body = 0.8 * std::sin(kTwoPi * 1480.0 * t) * std::exp(-t / 0.018) +
+                            0.35 * std::sin(kTwoPi * 3150.0 * t) * std::exp(-t / 0.008);
         const double tick = 0.5 * hp.Process(rng.Signed()) * std::exp(-t / 0.0015);
         s[i] = static_cast<float>((body + tick) * std::min(1.0, t / 0.0003));
     }
     dsp::FadeEdges(s, 0, 200);
-    return dsp::ToInt16(s, 0.62);
+    return dsp::ToInt16(s, 0.93);
 }
 
 std::vector<int16_t> TagChime() {
@@ -62,33 +62,42 @@ std::vector<int16_t> TagChime() {
     return dsp::ToInt16(s, 0.57);
 }
 
+// The explosion: a hard crack, a body of noise that falls from bright to
+// dark, debris crackling as it thins out, and under it all a falling thump
+// and a dark rumble. Saturated, so that the crack and the body, which small
+// speakers give, carry most of the level.
 std::vector<int16_t> Explosion() {
-    std::vector<float> s = Silence(1.3);
+    std::vector<float> s = Silence(1.4);
     dsp::Rng rng(0xB00);
-    dsp::Svf noiseFilter;
+    dsp::OnePoleHighPass crackFilter;
+    crackFilter.Set(900.0, kRate);
+    dsp::Svf bodyFilter;
+    dsp::Svf debrisFilter;
+    debrisFilter.Set(2600.0, 1.4, kRate);
     dsp::OnePoleLowPass rumbleFilter;
     rumbleFilter.Set(120.0, kRate);
-    dsp::OnePoleLowPass crackleFilter;
-    crackleFilter.Set(2500.0, kRate);
-    double phase = 0.0;
+    double thumpPhase = 0.0;
+    double debrisEnvelope = 0.0;
+    const double debrisDecay = std::exp(-1.0 / (0.006 * kRate));
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = Time(i);
-        const double attack = std::min(1.0, t / 0.003);
-        // The blast: noise whose brightness falls away quickly.
-        noiseFilter.Set(300.0 + 4200.0 * std::exp(-t / 0.12), 0.7, kRate);
-        const double blast = noiseFilter.Process(rng.Signed()) * std::exp(-t / 0.3);
-        // The rumble: a falling sub tone and dark noise, lasting longer.
-        phase += (32.0 + 40.0 * std::exp(-t / 0.25)) / kRate;
-        const double rumble = 0.7 * std::sin(kTwoPi * phase) * std::exp(-t / 0.45) +
-                              2.5 * rumbleFilter.Process(rng.Signed()) * std::exp(-t / 0.5);
-        // Debris: sparse crackles during the first half second.
-        double crackle = 0.0;
-        if (t < 0.6 && rng.Unit() < 0.004 * (1.0 - t / 0.6)) crackle = rng.Signed() * 2.0;
-        crackle = crackleFilter.Process(crackle);
-        s[i] = static_cast<float>(std::tanh(1.5 * attack * (blast + rumble + crackle)));
+        const double attack = std::min(1.0, t / 0.002);
+        const double crack = 1.3 * crackFilter.Process(rng.Signed()) * std::exp(-t / 0.015);
+        bodyFilter.Set(280.0 + 2400.0 * std::exp(-t / 0.16), 0.8, kRate);
+        bodyFilter.Process(rng.Signed());
+        const double body = 2.2 * bodyFilter.band * std::exp(-t / 0.32);
+        // Debris: sharp crackles that come thick at first and thin out.
+        debrisEnvelope *= debrisDecay;
+        if (t < 0.9 && rng.Unit() < 0.0022 * (1.0 - t / 0.9)) debrisEnvelope = 0.5 + rng.Unit();
+        debrisFilter.Process(rng.Signed());
+        const double debris = 2.0 * debrisEnvelope * debrisFilter.band * std::min(1.0, t / 0.04);
+        thumpPhase += (38.0 + 55.0 * std::exp(-t / 0.12)) / kRate;
+        const double thump = 1.1 * std::sin(kTwoPi * thumpPhase) * std::exp(-t / 0.5) +
+                             3.0 * rumbleFilter.Process(rng.Signed()) * std::exp(-t / 0.6);
+        s[i] = static_cast<float>(std::tanh(1.1 * attack * (crack + body + debris + thump)));
     }
     dsp::FadeEdges(s, 0, 6000);
-    return dsp::ToInt16(s, 0.46);
+    return dsp::ToInt16(s, 0.56);
 }
 
 std::vector<int16_t> PowerUp() {
@@ -122,7 +131,7 @@ std::vector<int16_t> PowerUp() {
         s[i] = static_cast<float>(amp * (0.7 * bright + arpTone));
     }
     dsp::FadeEdges(s, 0, 1500);
-    return dsp::ToInt16(s, 0.52);
+    return dsp::ToInt16(s, 0.56);
 }
 
 }  // namespace audiogen
