@@ -248,8 +248,8 @@ Song DeepWaters() {
     s.band.perc = Timbre::Tom;
     s.band.kick = Timbre::KickDeep;
     s.band.snare = Timbre::SnareHall;
-    s.band.width = 1.6;
-    s.band.tone = {0.0, -4.0, 3000.0, -9.0};  // deep and dark
+    s.band.width = 2.0;
+    s.band.tone = {0.0, 2.0, 500.0, -9.0};  // deep and dark
     s.band.echoRows = 3;
     s.band.echoPercent = 55;
     s.band.leadVolume = 56;
@@ -465,7 +465,7 @@ Song Pursuit() {
     s.band.kick = Timbre::KickTight;
     s.band.snare = Timbre::SnareMetal;
     s.band.width = 1.25;
-    s.band.tone = {-5.0, 4.0, 2200.0, -4.0};   // biting upper middle
+    s.band.tone = {-8.0, 7.0, 2200.0, -7.0};   // biting upper middle
     s.band.echoRows = 2;
     s.band.echoPercent = 45;
     s.band.leadVolume = 52;

@@ -85,15 +85,15 @@ std::vector<int16_t> Explosion() {
         const double crack = 1.3 * crackFilter.Process(rng.Signed()) * std::exp(-t / 0.015);
         bodyFilter.Set(280.0 + 2400.0 * std::exp(-t / 0.16), 0.8, kRate);
         bodyFilter.Process(rng.Signed());
-        const double body = 2.2 * bodyFilter.band * std::exp(-t / 0.32);
+        const double body = 3.0 * bodyFilter.band * std::exp(-t / 0.32);
         // Debris: sharp crackles that come thick at first and thin out.
         debrisEnvelope *= debrisDecay;
         if (t < 0.9 && rng.Unit() < 0.0022 * (1.0 - t / 0.9)) debrisEnvelope = 0.5 + rng.Unit();
         debrisFilter.Process(rng.Signed());
-        const double debris = 2.0 * debrisEnvelope * debrisFilter.band * std::min(1.0, t / 0.04);
+        const double debris = 2.5 * debrisEnvelope * debrisFilter.band * std::min(1.0, t / 0.04);
         thumpPhase += (38.0 + 55.0 * std::exp(-t / 0.12)) / kRate;
-        const double thump = 1.1 * std::sin(kTwoPi * thumpPhase) * std::exp(-t / 0.5) +
-                             3.0 * rumbleFilter.Process(rng.Signed()) * std::exp(-t / 0.6);
+        const double thump = 0.9 * std::sin(kTwoPi * thumpPhase) * std::exp(-t / 0.5) +
+                             2.2 * rumbleFilter.Process(rng.Signed()) * std::exp(-t / 0.6);
         s[i] = static_cast<float>(std::tanh(1.1 * attack * (crack + body + debris + thump)));
     }
     dsp::FadeEdges(s, 0, 6000);
