@@ -196,6 +196,37 @@ TEST(ComposerTest, TheEchoRepeatsTheMelodyThreeRowsLaterAndSofter) {
     EXPECT_EQ(CellAt(m, 63, 1).note, xm::kKeyOff);
 }
 
+// A song's space (its width and its own echo) and a section's level reach
+// every note's panning and volume.
+TEST(ComposerTest, TheSongsWidthAndEchoAndTheSectionsLevelShapeTheCells) {
+    Song s = BaseSong();
+    s.band.leadVolume = 48;
+    s.band.width = 2.0;
+    s.band.echoRows = 2;
+    s.band.echoPercent = 50;
+    Section loud = Bars(4, "1 1 1 1");
+    loud.melody = "1:16 | 3:16 | 5:16 | 1:16 |";
+    loud.echo = true;
+    Section quiet = loud;
+    quiet.level = 0.5;
+    s.sections = {loud, quiet};
+    audiogen::InstrumentCache cache;
+    xm::Module m;
+    ASSERT_TRUE(audiogen::Arrange(s, cache, m));
+    const auto volume = [](const xm::Cell& c) { return c.volume - 0x10; };
+    const xm::Cell& lead = CellAt(m, 0, kLeadChannel);
+    const xm::Cell& echo = CellAt(m, 2, 1);
+    EXPECT_EQ(volume(lead), 48);
+    EXPECT_EQ(echo.note, lead.note) << "the echo comes two rows later";
+    EXPECT_EQ(volume(echo), 24);
+    EXPECT_EQ(volume(CellAt(m, 64, kLeadChannel)), 24) << "the quieter section";
+    EXPECT_EQ(volume(CellAt(m, 66, 1)), 12);
+    // Twice as far from the middle: the lead from 168 to 208, its echo from
+    // 64 to the left edge.
+    EXPECT_EQ(lead.effectParam, 208);
+    EXPECT_EQ(echo.effectParam, 0);
+}
+
 struct BadNotation {
     const char* label;
     void (*spoil)(Song&);

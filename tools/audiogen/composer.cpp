@@ -118,11 +118,13 @@ private:
         return false;
     }
 
+    // The song's instruments are made in its colour.
+    InstrumentCache::key_type CacheKey(Timbre t) const { return {t, song_.band.tone}; }
+
     uint8_t InstrumentNumber(Timbre t) {
         auto it = numbers_.find(t);
         if (it != numbers_.end()) return it->second;
-        const auto key = std::make_pair(t, song_.band.tone);
-        if (cache_.find(key) == cache_.end()) cache_.emplace(key, BuildInstrument(t, song_.band.tone));
+        if (cache_.find(CacheKey(t)) == cache_.end()) cache_.emplace(CacheKey(t), BuildInstrument(t, song_.band.tone));
         order_.push_back(t);
         const uint8_t n = static_cast<uint8_t>(order_.size());
         numbers_.emplace(t, n);
@@ -554,7 +556,7 @@ private:
             if (index == m.patterns.size()) m.patterns.push_back(std::move(p));
             m.orders.push_back(static_cast<uint8_t>(index));
         }
-        for (Timbre t : order_) m.instruments.push_back(cache_.at(std::make_pair(t, song_.band.tone)));
+        for (Timbre t : order_) m.instruments.push_back(cache_.at(CacheKey(t)));
     }
 
     const Song& song_;

@@ -25,7 +25,7 @@ enum class Timbre {
     AcidBass,     // resonant saw bass
     ReedLead,     // narrow pulse through a nasal band-pass, driven hard
     RoundBass,    // plucked, rounded finger bass
-    ReeseBass,    // two detuned saws, low-passed and driven: a growling bass
+    ReeseBass,    // a saw and a sharp octave saw beating against it: a growling bass
     Kick,         // the kits: each song has its own kick and snare
     KickHard,
     KickDeep,

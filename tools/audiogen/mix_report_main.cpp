@@ -193,8 +193,8 @@ void PrintRepetition() {
     }
 }
 
-// The default volumes: every figure of the heard mix. True when it ran.
-bool ReportDefaultVolumes(audiogen::MixerCapture& mixer, const fs::path& data, double seconds) {
+// The default volumes: every figure of the heard mix.
+void ReportDefaultVolumes(audiogen::MixerCapture& mixer, const fs::path& data, double seconds) {
     std::printf("at the default volumes (music %d, effects %d):\n", SoundSystem::kDefaultMusicVolume,
                 SoundSystem::kDefaultEffectsVolume);
     PrintHeader();
@@ -216,7 +216,6 @@ bool ReportDefaultVolumes(audiogen::MixerCapture& mixer, const fs::path& data, d
     }
     PrintEffectMargins(effects, musicMedians);
     PrintSpectralDistances(spectra);
-    return true;
 }
 
 // Volume 100: nothing may clip. False when something does.

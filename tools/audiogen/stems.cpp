@@ -18,7 +18,7 @@ constexpr double kHitSpanSeconds = 0.050;
 }  // namespace
 
 std::vector<int16_t> RenderStem(const xm::Module& module, const std::vector<int>& channels, int rate) {
-    std::vector<uint8_t> bytes = xm::WriteXm(module);
+    const std::vector<uint8_t> bytes = xm::WriteXm(module);
     std::vector<int16_t> pcm;
     xmp_context ctx = xmp_create_context();
     if (xmp_load_module_from_memory(ctx, bytes.data(), static_cast<long>(bytes.size())) != 0) {
