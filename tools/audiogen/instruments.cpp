@@ -139,6 +139,20 @@ xm::Instrument Melodic(const std::string& name, const std::vector<int>& baseMidi
     return ins;
 }
 
+// The instrument's delayed auto-vibrato (a sine): sweep in ticks, depth and
+// rate in the format's units.
+struct Vibrato {
+    uint8_t sweep, depth, rate;
+};
+
+xm::Instrument WithVibrato(xm::Instrument ins, const Vibrato& v) {
+    ins.vibratoType = 0;
+    ins.vibratoSweep = v.sweep;
+    ins.vibratoDepth = v.depth;
+    ins.vibratoRate = v.rate;
+    return ins;
+}
+
 xm::Instrument Drum(const std::string& name, xm::Sample sample) {
     xm::Instrument ins;
     ins.name = name;
@@ -396,6 +410,7 @@ Wave ReeseBassWave(double f, double step, double rate, size_t n) {
 // ---- drums ---------------------------------------------------------------
 
 constexpr double kDrumRate = 44100.0;
+constexpr double kDrumPeak = 0.95;
 
 // A kick: a sine swept down from `startHz` to `endHz`, a click on top and
 // some drive. The kits differ in the sweep, the body's length and the bite.
@@ -604,22 +619,16 @@ const char* TimbreName(Timbre timbre) {
 
 xm::Instrument BuildInstrument(Timbre timbre, const Tone& tone) {
     const std::string name = TimbreName(timbre);
+    const auto drum = [&](std::vector<float> frames, double peak = kDrumPeak) {
+        return Drum(name, MakeDrumSample(name, kDrumRate, std::move(frames), peak, tone));
+    };
     switch (timbre) {
-        case Timbre::SquareLead: {
-            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.4, 1.0}, SquareLeadWave, Adsr(1, 12, 50, 8), tone);
-            ins.vibratoType = 0;
-            ins.vibratoSweep = 40;
-            ins.vibratoDepth = 3;
-            ins.vibratoRate = 10;
-            return ins;
-        }
-        case Timbre::SawLead: {
-            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.35, 1.0}, SawLeadWave, Adsr(1, 10, 46, 6), tone);
-            ins.vibratoSweep = 50;
-            ins.vibratoDepth = 2;
-            ins.vibratoRate = 12;
-            return ins;
-        }
+        case Timbre::SquareLead:
+            return WithVibrato(Melodic(name, {62, 74, 86}, {22050, 0.4, 1.0}, SquareLeadWave, Adsr(1, 12, 50, 8), tone),
+                               {40, 3, 10});
+        case Timbre::SawLead:
+            return WithVibrato(Melodic(name, {62, 74, 86}, {22050, 0.35, 1.0}, SawLeadWave, Adsr(1, 10, 46, 6), tone),
+                               {50, 2, 12});
         case Timbre::Bell:
             return Melodic(name, {64, 79}, {32000, 2.6, 0.0}, BellWave, Adsr(0, 1, 64, 40), tone);
         case Timbre::EPiano:
@@ -638,32 +647,28 @@ xm::Instrument BuildInstrument(Timbre timbre, const Tone& tone) {
             return Melodic(name, {36, 48}, {22050, 0.1, 1.0}, SubBassWave, Adsr(2, 30, 50, 8), tone);
         case Timbre::AcidBass:
             return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, AcidBassWave, Adsr(0, 12, 36, 4), tone);
-        case Timbre::ReedLead: {
-            xm::Instrument ins = Melodic(name, {62, 74, 86}, {22050, 0.3, 1.0}, ReedLeadWave, Adsr(1, 8, 52, 5), tone);
-            ins.vibratoSweep = 30;
-            ins.vibratoDepth = 4;
-            ins.vibratoRate = 14;
-            return ins;
-        }
+        case Timbre::ReedLead:
+            return WithVibrato(Melodic(name, {62, 74, 86}, {22050, 0.3, 1.0}, ReedLeadWave, Adsr(1, 8, 52, 5), tone),
+                               {30, 4, 14});
         case Timbre::RoundBass:
             return Melodic(name, {36, 48}, {22050, 0.3, 1.0}, RoundBassWave, Adsr(0, 30, 34, 6), tone);
         case Timbre::ReeseBass:
             return Melodic(name, {36, 48}, {22050, 0.1, 1.0}, ReeseBassWave, Adsr(1, 20, 54, 4), tone);
-        case Timbre::Kick: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kPopKick), 0.95, tone));
-        case Timbre::KickHard: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kHardKick), 0.95, tone));
-        case Timbre::KickDeep: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kDeepKick), 0.95, tone));
-        case Timbre::KickSoft: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kSoftKick), 0.95, tone));
-        case Timbre::KickTight: return Drum(name, MakeDrumSample(name, kDrumRate, KickFrames(kTightKick), 0.95, tone));
-        case Timbre::Snare: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kPopSnare), 0.95, tone));
-        case Timbre::SnareHard: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kHardSnare), 0.95, tone));
-        case Timbre::SnareHall: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kHallSnare), 0.95, tone));
-        case Timbre::SnareMetal: return Drum(name, MakeDrumSample(name, kDrumRate, SnareFrames(kMetalSnare), 0.95, tone));
-        case Timbre::ClosedHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.14, 0.045, 707), 0.95, tone));
-        case Timbre::OpenHat: return Drum(name, MakeDrumSample(name, kDrumRate, HatFrames(0.6, 0.2, 808), 0.95, tone));
-        case Timbre::Clap: return Drum(name, MakeDrumSample(name, kDrumRate, ClapFrames(), 0.9, tone));
-        case Timbre::Crash: return Drum(name, MakeDrumSample(name, kDrumRate, CrashFrames(), 0.8, tone));
-        case Timbre::Tom: return Drum(name, MakeDrumSample(name, kDrumRate, TomFrames(), 0.9, tone));
-        case Timbre::Shaker: return Drum(name, MakeDrumSample(name, kDrumRate, ShakerFrames(), 0.95, tone));
+        case Timbre::Kick: return drum(KickFrames(kPopKick));
+        case Timbre::KickHard: return drum(KickFrames(kHardKick));
+        case Timbre::KickDeep: return drum(KickFrames(kDeepKick));
+        case Timbre::KickSoft: return drum(KickFrames(kSoftKick));
+        case Timbre::KickTight: return drum(KickFrames(kTightKick));
+        case Timbre::Snare: return drum(SnareFrames(kPopSnare));
+        case Timbre::SnareHard: return drum(SnareFrames(kHardSnare));
+        case Timbre::SnareHall: return drum(SnareFrames(kHallSnare));
+        case Timbre::SnareMetal: return drum(SnareFrames(kMetalSnare));
+        case Timbre::ClosedHat: return drum(HatFrames(0.14, 0.045, 707));
+        case Timbre::OpenHat: return drum(HatFrames(0.6, 0.2, 808));
+        case Timbre::Clap: return drum(ClapFrames(), 0.9);
+        case Timbre::Crash: return drum(CrashFrames(), 0.8);
+        case Timbre::Tom: return drum(TomFrames(), 0.9);
+        case Timbre::Shaker: return drum(ShakerFrames());
     }
     return {};
 }
