@@ -182,6 +182,30 @@ void PrintStems() {
     }
 }
 
+// The level of each section of each song's first pass (libxmp, every
+// channel): the intro, the build, the breakdown and the return.
+void PrintSections() {
+    audiogen::InstrumentCache instruments;
+    std::printf("\nsections of one pass (libxmp, full volume; RMS dBFS):\n");
+    for (const audiogen::Song& song : audiogen::GameSongs()) {
+        xm::Module module;
+        if (!audiogen::Arrange(song, instruments, module)) continue;
+        std::vector<int> all;
+        for (int c = 0; c < module.channels; ++c) all.push_back(c);
+        const std::vector<int16_t> pass = audiogen::RenderStem(module, all, kRate);
+        const double barFrames = kRate * 2.5 * module.speed / module.bpm * audiogen::kRowsPerBar;
+        std::printf("  %s:", song.title.c_str());
+        double start = 0.0;
+        for (const audiogen::Section& section : song.sections) {
+            const double end = start + section.bars * barFrames;
+            const double level = audiogen::Dbfs(audiogen::StereoRms(pass, static_cast<size_t>(start), static_cast<size_t>(end)));
+            std::printf("%s %s %.1f", start > 0.0 ? " |" : "", section.name.c_str(), level);
+            start = end;
+        }
+        std::printf("\n");
+    }
+}
+
 // Repeated bars of each song's tune channels (lead, arpeggio, bass).
 void PrintRepetition() {
     audiogen::InstrumentCache instruments;
@@ -256,6 +280,7 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(work);
     PrintStems();
+    PrintSections();
     PrintRepetition();
     return status;
 }

@@ -62,7 +62,7 @@ Song BrightRoll() {
     a.arp = arpMain;
     a.groove = main;
     Section build_ = a;
-    build_.name = "A, building";
+    build_.name = "A building";
     build_.groove = build;
     build_.level = 0.92;
 
@@ -176,7 +176,7 @@ Song Overdrive() {
     a.groove = drive;
     // The first time the tune builds over the kick and hats alone.
     Section build = a;
-    build.name = "A, building";
+    build.name = "A building";
     build.groove = introGroove;
     build.groove.fillSnare = "----x---x-o-xoXX";
     build.level = 0.95;
@@ -199,7 +199,7 @@ Song Overdrive() {
     a2.arp = "1.2.3.2.1.2.3.4.";
 
     Section a3 = a2;
-    a3.name = "A, last time";
+    a3.name = "A last time";
     a3.bass = "R.R8R.R85.R8R.5A";
     a3.arp = "3.2.1.2.3.4.5.4.";
 
@@ -286,7 +286,7 @@ Song DeepWaters() {
     intro.level = 0.9;
 
     Section a;
-    a.name = "A";
+    a.name = "A building";
     a.chords = "1 4 1 4 7 3 4 5";
     a.melodyOctave = 1;
     a.melody =
@@ -399,7 +399,7 @@ Song Lounge() {
     a.groove = soft;
     // The first time the hook builds over the shaker and kick alone.
     Section build = a;
-    build.name = "A, building";
+    build.name = "A building";
     build.groove = shaker;
     build.groove.fillSnare = "--------x---x-xo";
     build.level = 0.92;
@@ -504,7 +504,7 @@ Song Pursuit() {
     a.groove = chase;
     // The first time the chase builds: kick and hats, the snare in the fills.
     Section build = a;
-    build.name = "A, building";
+    build.name = "A building";
     build.groove.snare = "";
     build.level = 0.92;
 
