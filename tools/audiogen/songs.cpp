@@ -90,8 +90,8 @@ Song BrightRoll() {
     a3.bass = "R.R.8.R.5.R.8.5.|R.R.8.R.5.8.5.5A";
     a3.arp = "3.2.1.2.3.4.5.6.";
 
-    // The breakdown: the beat and the bass drop out, pads and arpeggio
-    // alone, the shaker coming back in its second half.
+    // The breakdown: the beat and the bass drop out, leaving pads, arpeggio
+    // and shaker, with a snare roll into the return.
     Section bridge;
     bridge.name = "breakdown";
     bridge.chords = "4 1 5 6 4 1 5 5";
@@ -116,7 +116,8 @@ Song BrightRoll() {
 
 // Track 2: driving, A minor, 140 BPM. Four-on-the-floor on a hard, driven
 // kit, a resonant bass pumping eighths, saw lead, strings underneath. Dry
-// and close: no echoes, the parts held near the middle.
+// and close: no echoes and no halls, short hard drums, each part placed
+// firmly to its side (spread wide, so that the heavy low end stays stereo).
 Song Overdrive() {
     Song s;
     s.title = "Overdrive";
