@@ -153,19 +153,25 @@ void PrintSpectralDistances(const std::vector<std::vector<double>>& spectra) {
     }
 }
 
+// Calls `use` with each of the generator's songs and its arranged module.
+template <typename Use>
+void ForEachArrangedSong(Use use) {
+    audiogen::InstrumentCache instruments;
+    for (const audiogen::Song& song : audiogen::GameSongs()) {
+        xm::Module module;
+        if (audiogen::Arrange(song, instruments, module)) use(song, module);
+    }
+}
+
 // The levels of each song's parts, each rendered alone from the arranged
 // module: the snare's hits against the kick's, and the lead against the
 // loudest of the parts under it (arpeggio, pads, second voice) over the
 // seconds in which the lead plays.
 void PrintStems() {
-    using audiogen::Channel;
-    audiogen::InstrumentCache instruments;
     std::printf("\nparts rendered alone (libxmp, full volume; dBFS):\n");
     std::printf("%-14s %6s %6s %7s %6s %6s %6s %6s %6s %7s\n", "", "kick", "snare", "sn-kick", "lead", "arp", "pads",
                 "voice2", "bass", "lead-2nd");
-    for (const audiogen::Song& song : audiogen::GameSongs()) {
-        xm::Module module;
-        if (!audiogen::Arrange(song, instruments, module)) continue;
+    ForEachArrangedSong([](const audiogen::Song& song, const xm::Module& module) {
         const auto stem = [&](const std::vector<int>& channels) { return audiogen::RenderStem(module, channels, kRate); };
         const double kick = audiogen::HitLevelDb(stem({audiogen::kKick}), audiogen::NoteFrames(module, audiogen::kKick, kRate), kRate);
         const double snare = audiogen::HitLevelDb(stem({audiogen::kSnare}), audiogen::NoteFrames(module, audiogen::kSnare, kRate), kRate);
@@ -179,17 +185,14 @@ void PrintStems() {
         const double bass = over(stem({audiogen::kBass}));
         std::printf("%-14s %6.1f %6.1f %+7.1f %6.1f %6.1f %6.1f %6.1f %6.1f %+7.1f\n", song.title.c_str(), kick, snare,
                     snare - kick, leadLevel, arp, pads, voice2, bass, leadLevel - std::max({arp, pads, voice2}));
-    }
+    });
 }
 
 // The level of each section of each song's first pass (libxmp, every
 // channel): the intro, the build, the breakdown and the return.
 void PrintSections() {
-    audiogen::InstrumentCache instruments;
     std::printf("\nsections of one pass (libxmp, full volume; RMS dBFS):\n");
-    for (const audiogen::Song& song : audiogen::GameSongs()) {
-        xm::Module module;
-        if (!audiogen::Arrange(song, instruments, module)) continue;
+    ForEachArrangedSong([](const audiogen::Song& song, const xm::Module& module) {
         std::vector<int> all;
         for (int c = 0; c < module.channels; ++c) all.push_back(c);
         const std::vector<int16_t> pass = audiogen::RenderStem(module, all, kRate);
@@ -203,18 +206,15 @@ void PrintSections() {
             start = end;
         }
         std::printf("\n");
-    }
+    });
 }
 
 // Repeated bars of each song's tune channels (lead, arpeggio, bass).
 void PrintRepetition() {
-    audiogen::InstrumentCache instruments;
     std::printf("\nbars whose lead, arpeggio and bass repeat an earlier bar of the pass:\n");
-    for (const audiogen::Song& song : audiogen::GameSongs()) {
-        xm::Module module;
-        if (!audiogen::Arrange(song, instruments, module)) continue;
+    ForEachArrangedSong([](const audiogen::Song& song, const xm::Module& module) {
         std::printf("  %-14s %3.0f %%\n", song.title.c_str(), 100.0 * audiogen::RepeatedBarShare(module, audiogen::kTuneChannels));
-    }
+    });
 }
 
 // The default volumes: every figure of the heard mix.
