@@ -13,10 +13,16 @@ function(vorna_add_plugin target)
   target_link_libraries(${target} PRIVATE vorna_plugin_common)
 endfunction()
 
-# Adds every .cpp file of the calling folder (except those named) to a target.
+# Adds every .cpp file of the calling folder (except those named, by their
+# path inside the folder) to a target; with RECURSE, also those of its
+# sub-folders.
 function(vorna_glob_sources target)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "EXCLUDE" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()

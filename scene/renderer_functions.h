@@ -1,7 +1,7 @@
 // The renderer's function table: one process-wide table of the 24 entry
 // points of the loaded renderer plug-in. Every renderer call of the game goes
 // through `gfx`; the program fills it when it loads the plug-in (see
-// app/renderer_plugin.h) and empties it when it releases the plug-in.
+// app/plugin/renderer_plugin.h) and empties it when it releases the plug-in.
 #pragma once
 
 #include "plugins/common/gfx_api.h"

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "../common/fill_scene.h"
-#include "app/renderer_plugin.h"
+#include "app/plugin/renderer_plugin.h"
 #include "plugins/common/mip_file.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "app/engine.h"
 #include "app/main_window.h"
-#include "app/renderer_plugin.h"
+#include "app/plugin/renderer_plugin.h"
 #include "app/resolution.h"
 #include "bench/soak/soak_options.h"
 #include "frontend/input_task.h"

@@ -1,6 +1,6 @@
 // The check of a renderer plug-in file and of the libraries it needs from
 // its folder (the Glide layer) before the system loader maps them.
-#include "app/library_file.h"
+#include "app/plugin/library_file.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/install_layout.h"
-#include "app/renderer_plugin.h"
+#include "app/plugin/install_layout.h"
+#include "app/plugin/renderer_plugin.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

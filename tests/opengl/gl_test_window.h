@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/renderer_plugin.h"
+#include "app/plugin/renderer_plugin.h"
 #include "plugins/common/mip_file.h"
 #include "tests/support/png_image.h"
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/renderer_plugin.h"
+#include "app/plugin/renderer_plugin.h"
 #include "tests/robustness/mutator.h"
 #include "tests/support/run_vorna.h"
 

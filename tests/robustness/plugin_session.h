@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/renderer_plugin.h"
+#include "app/plugin/renderer_plugin.h"
 
 enum class Renderer { Glide, OpenGL };
 const char* RendererName(Renderer renderer);

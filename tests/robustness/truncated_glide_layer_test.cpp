@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/library_file.h"
-#include "app/renderer_plugin.h"
+#include "app/plugin/library_file.h"
+#include "app/plugin/renderer_plugin.h"
 #include "tests/robustness/mutator.h"
 #include "tests/support/run_vorna.h"
 

@@ -1,4 +1,4 @@
-#include "app/library_file.h"
+#include "app/plugin/library_file.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "app/renderer_plugin.h"
+#include "app/plugin/renderer_plugin.h"
 
 #include <SDL.h>
 
 #include <system_error>
 
-#include "app/library_file.h"
+#include "app/plugin/library_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/install_layout.h"
+#include "app/plugin/install_layout.h"
 
 #include <algorithm>
 #include <system_error>
