@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/replay_recorder.h"
+#include "app/keys/replay_recorder.h"
 #include "app/score_table.h"
 #include "app/stored_file.h"
 #include "app/user_folders.h"

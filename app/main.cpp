@@ -13,7 +13,7 @@
 #include "app/best_scores.h"
 #include "app/command_line.h"
 #include "app/engine.h"
-#include "app/key_script.h"
+#include "app/keys/key_script.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "app/message_box.h"

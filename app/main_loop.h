@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/key_script.h"
-#include "app/virtual_controller.h"
+#include "app/keys/key_script.h"
+#include "app/keys/virtual_controller.h"
 
 class Engine;
 class ReplayRecorder;

@@ -2,7 +2,7 @@
 
 #include "app/best_scores.h"
 #include "app/engine.h"
-#include "app/game_controller.h"
+#include "app/keys/game_controller.h"
 #include "app/main_loop.h"
 #include "app/printable_text.h"
 #include "app/progress_file.h"

@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/kept_settings.h"
-#include "app/replay_file.h"
-#include "app/replay_recorder.h"
+#include "app/keys/replay_file.h"
+#include "app/keys/replay_recorder.h"
 #include "app/startup_settings.h"
 
 class Engine;

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/controller_roles.h"
-#include "app/key_bindings.h"
+#include "app/keys/controller_roles.h"
+#include "app/keys/key_bindings.h"
 #include "app/startup_settings.h"
 #include "audio/sound_system.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_controller.h"
+#include "app/keys/game_controller.h"
 #include "app/main_window.h"
 #include "app/setup_dialog_model.h"
 #include "app/setup_dialog_view.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_file.h"
+#include "app/keys/replay_file.h"
 #include "app/score_table.h"
 #include "app/settings_file.h"
 #include "kernel/virtual_keys.h"

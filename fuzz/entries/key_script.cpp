@@ -1,5 +1,5 @@
 // The key script of --script.
-#include "app/key_script.h"
+#include "app/keys/key_script.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
 

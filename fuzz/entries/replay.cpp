@@ -1,5 +1,5 @@
 // A replay file of --replay (recorded by this version).
-#include "app/replay_file.h"
+#include "app/keys/replay_file.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
 

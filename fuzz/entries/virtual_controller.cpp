@@ -1,5 +1,5 @@
 // The script of VORNA_VIRTUAL_CONTROLLER.
-#include "app/virtual_controller.h"
+#include "app/keys/virtual_controller.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "app/key_names.h"
-#include "app/key_script.h"
+#include "app/keys/key_names.h"
+#include "app/keys/key_script.h"
 #include "kernel/virtual_keys.h"
 
 namespace {

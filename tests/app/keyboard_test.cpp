@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/keyboard.h"
-#include "app/sdl_key_map.h"
+#include "app/keys/sdl_key_map.h"
 
 namespace {
 

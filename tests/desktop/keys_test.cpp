@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
-#include "app/game_controller.h"
-#include "app/key_router.h"
-#include "app/replay_file.h"
-#include "app/replay_recorder.h"
+#include "app/keys/game_controller.h"
+#include "app/keys/key_router.h"
+#include "app/keys/replay_file.h"
+#include "app/keys/replay_recorder.h"
 #include "app/screenshot_key.h"
 #include "kernel/keyboard.h"
 #include "kernel/virtual_keys.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/replay_file.h"
+#include "app/keys/replay_file.h"
 #include "kernel/virtual_keys.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/replay_file.h"
+#include "app/keys/replay_file.h"
 #include "tests/desktop_e2e/player.h"
 
 namespace {

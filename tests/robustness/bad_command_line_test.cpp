@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/command_line.h"
-#include "app/key_script.h"
+#include "app/keys/key_script.h"
 #include "tests/robustness/mutator.h"
 #include "tests/support/run_vorna.h"
 

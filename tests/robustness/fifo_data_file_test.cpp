@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/bitmap_file.h"
-#include "app/key_script.h"
+#include "app/keys/key_script.h"
 #include "audio/audio_device.h"
 #include "game/level_file.h"
 #include "plugins/common/mip_file.h"

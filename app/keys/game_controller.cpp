@@ -1,4 +1,4 @@
-#include "app/game_controller.h"
+#include "app/keys/game_controller.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
-#include "app/key_bindings.h"
+#include "app/keys/key_bindings.h"
 
 #include <cctype>
 #include <vector>
 
-#include "app/key_names.h"
-#include "app/key_router.h"
+#include "app/keys/key_names.h"
+#include "app/keys/key_router.h"
 #include "app/printable_text.h"
 #include "app/text_lines.h"
 #include "kernel/virtual_keys.h"

@@ -1,4 +1,4 @@
-#include "app/virtual_controller.h"
+#include "app/keys/virtual_controller.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "app/key_router.h"
+#include "app/keys/key_router.h"
 
 #include "kernel/keyboard.h"
-#include "app/replay_recorder.h"
+#include "app/keys/replay_recorder.h"
 #include "frontend/help_panel.h"
 #include "kernel/virtual_keys.h"
 

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/key_script.h"
+#include "app/keys/key_script.h"
 
 struct Replay {
     unsigned seed = 0;

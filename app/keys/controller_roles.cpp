@@ -1,4 +1,4 @@
-#include "app/controller_roles.h"
+#include "app/keys/controller_roles.h"
 
 #include "app/printable_text.h"
 

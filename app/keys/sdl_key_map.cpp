@@ -1,4 +1,4 @@
-#include "app/sdl_key_map.h"
+#include "app/keys/sdl_key_map.h"
 
 #include "kernel/virtual_keys.h"
 

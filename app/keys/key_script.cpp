@@ -1,9 +1,9 @@
-#include "app/key_script.h"
+#include "app/keys/key_script.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "app/key_names.h"
+#include "app/keys/key_names.h"
 #include "app/printable_text.h"
 #include "kernel/virtual_keys.h"
 #include "plugins/common/plain_file.h"

@@ -1,4 +1,4 @@
-#include "app/key_names.h"
+#include "app/keys/key_names.h"
 
 #include <cctype>
 #include <cstdlib>

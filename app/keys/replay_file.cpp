@@ -1,4 +1,4 @@
-#include "app/replay_file.h"
+#include "app/keys/replay_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
-#include "app/key_names.h"
+#include "app/keys/key_names.h"
 #include "app/printable_text.h"
 #include "app/resolution.h"
 #include "app/score_table.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller_roles.h"
+#include "app/keys/controller_roles.h"
 
 union SDL_Event;
 

@@ -1,4 +1,4 @@
-#include "app/replay_recorder.h"
+#include "app/keys/replay_recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/keys/replay_file.h"
 #include "app/printable_text.h"
-#include "app/replay_file.h"
 
 ReplayRecorder::~ReplayRecorder()
 {
