@@ -22,7 +22,7 @@
 #include "app/printable_text.h"
 #include "app/resolution.h"
 #include "app/session.h"
-#include "app/setup_dialog.h"
+#include "app/setup/setup_dialog.h"
 #include "app/user_folders.h"
 
 #if defined(__SANITIZE_ADDRESS__)

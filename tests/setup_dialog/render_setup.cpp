@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/setup_dialog_view.h"
+#include "app/setup/setup_dialog_view.h"
 
 SetupPicture RenderSetupWindow(const SetupDialogModel& model, const std::string& bannerPath)
 {

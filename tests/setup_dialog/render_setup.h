@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_dialog_model.h"
+#include "app/setup/setup_dialog_model.h"
 
 struct SetupPicture {
     int width = 0;

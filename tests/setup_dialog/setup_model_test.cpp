@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/setup_dialog_model.h"
+#include "app/setup/setup_dialog_model.h"
 
 namespace {
 

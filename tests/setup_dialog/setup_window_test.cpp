@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/setup_dialog.h"
-#include "app/setup_dialog_model.h"
+#include "app/setup/setup_dialog.h"
+#include "app/setup/setup_dialog_model.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/setup_dialog_view.h"
+#include "app/setup/setup_dialog_view.h"
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "app/bitmap_file.h"
-#include "app/dialog_font.h"
-#include "app/setup_dialog_model.h"
+#include "app/setup/dialog_font.h"
+#include "app/setup/setup_dialog_model.h"
 #include "plugins/common/data_path.h"
 
 namespace {

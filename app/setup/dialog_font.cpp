@@ -1,4 +1,4 @@
-#include "app/dialog_font.h"
+#include "app/setup/dialog_font.h"
 
 #include <array>
 #include <cstddef>

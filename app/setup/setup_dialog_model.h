@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "resources/setup_dialog_template.h"
 #include "app/startup_settings.h"
+#include "resources/setup_dialog_template.h"
 
 // The controls that take the focus, in tab order.
 enum class SetupControl { RendererList, StartButton, QuitButton, ResolutionList, WindowedCheckBox };

@@ -1,4 +1,4 @@
-#include "app/setup_dialog_model.h"
+#include "app/setup/setup_dialog_model.h"
 
 namespace {
 

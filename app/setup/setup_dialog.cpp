@@ -1,4 +1,4 @@
-#include "app/setup_dialog.h"
+#include "app/setup/setup_dialog.h"
 
 #include <SDL.h>
 
@@ -10,8 +10,8 @@
 
 #include "app/keys/game_controller.h"
 #include "app/main_window.h"
-#include "app/setup_dialog_model.h"
-#include "app/setup_dialog_view.h"
+#include "app/setup/setup_dialog_model.h"
+#include "app/setup/setup_dialog_view.h"
 #include "kernel/virtual_keys.h"
 
 namespace {
