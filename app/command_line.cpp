@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/printable_text.h"
 #include "app/resolution.h"
+#include "app/saved/printable_text.h"
 
 namespace {
 

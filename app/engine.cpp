@@ -8,7 +8,7 @@
 
 #include "app/quit_request.h"
 #include "app/resolution.h"
-#include "app/score_table.h"
+#include "app/saved/score_table.h"
 #include "app/texture_catalogue.h"
 #include "environment/scene_group.h"
 #include "environment/text.h"

@@ -10,7 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/best_scores.h"
 #include "app/command_line.h"
 #include "app/engine.h"
 #include "app/keys/key_script.h"
@@ -19,11 +18,12 @@
 #include "app/message_box.h"
 #include "app/plugin/install_layout.h"
 #include "app/plugin/renderer_plugin.h"
-#include "app/printable_text.h"
 #include "app/resolution.h"
+#include "app/saved/best_scores.h"
+#include "app/saved/printable_text.h"
+#include "app/saved/user_folders.h"
 #include "app/session.h"
 #include "app/setup/setup_dialog.h"
-#include "app/user_folders.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

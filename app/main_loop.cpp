@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "app/engine.h"
-#include "app/kept_settings.h"
 #include "app/keys/game_controller.h"
 #include "app/keys/key_bindings.h"
 #include "app/keys/key_router.h"
 #include "app/keys/replay_recorder.h"
 #include "app/keys/sdl_key_map.h"
-#include "app/screenshot_key.h"
+#include "app/saved/kept_settings.h"
+#include "app/saved/screenshot_key.h"
 #include "app/window_mode.h"
 #include "frontend/input_task.h"
 #include "kernel/keyboard.h"

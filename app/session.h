@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "app/command_line.h"
-#include "app/kept_settings.h"
 #include "app/keys/replay_file.h"
 #include "app/keys/replay_recorder.h"
+#include "app/saved/kept_settings.h"
 #include "app/startup_settings.h"
 
 class Engine;

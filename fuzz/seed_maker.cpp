@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/keys/replay_file.h"
-#include "app/score_table.h"
-#include "app/settings_file.h"
+#include "app/saved/score_table.h"
+#include "app/saved/settings_file.h"
 #include "kernel/virtual_keys.h"
 #include "plugins/common/mip_file.h"
 #include "tools/audiogen/wav_writer.h"

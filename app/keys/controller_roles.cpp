@@ -1,6 +1,6 @@
 #include "app/keys/controller_roles.h"
 
-#include "app/printable_text.h"
+#include "app/saved/printable_text.h"
 
 namespace {
 

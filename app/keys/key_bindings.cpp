@@ -5,8 +5,8 @@
 
 #include "app/keys/key_names.h"
 #include "app/keys/key_router.h"
-#include "app/printable_text.h"
-#include "app/text_lines.h"
+#include "app/saved/printable_text.h"
+#include "app/saved/text_lines.h"
 #include "kernel/virtual_keys.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/keys/key_names.h"
-#include "app/printable_text.h"
+#include "app/saved/printable_text.h"
 #include "kernel/virtual_keys.h"
 #include "plugins/common/plain_file.h"
 

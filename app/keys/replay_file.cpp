@@ -8,10 +8,10 @@
 
 #include "app/command_line.h"
 #include "app/keys/key_names.h"
-#include "app/printable_text.h"
 #include "app/resolution.h"
-#include "app/score_table.h"
-#include "app/text_lines.h"
+#include "app/saved/printable_text.h"
+#include "app/saved/score_table.h"
+#include "app/saved/text_lines.h"
 #include "kernel/virtual_keys.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/keys/replay_file.h"
-#include "app/printable_text.h"
+#include "app/saved/printable_text.h"
 
 ReplayRecorder::~ReplayRecorder()
 {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/printable_text.h"
-#include "app/stored_file.h"
-#include "app/text_lines.h"
+#include "app/saved/printable_text.h"
+#include "app/saved/stored_file.h"
+#include "app/saved/text_lines.h"
 
 namespace {
 

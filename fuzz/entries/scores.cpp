@@ -1,5 +1,5 @@
 // scores.txt, the best-scores table read by --scores and after each game.
-#include "app/score_table.h"
+#include "app/saved/score_table.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
 

@@ -1,5 +1,5 @@
 // settings.ini, as the settings keeper reads it at start.
-#include "app/settings_file.h"
+#include "app/saved/settings_file.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
 

@@ -1,5 +1,5 @@
 // The user-dirs.dirs file that names the pictures folder for screenshots.
-#include "app/user_folders.h"
+#include "app/saved/user_folders.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
 

@@ -8,7 +8,7 @@
 #include "app/keys/key_router.h"
 #include "app/keys/replay_file.h"
 #include "app/keys/replay_recorder.h"
-#include "app/screenshot_key.h"
+#include "app/saved/screenshot_key.h"
 #include "kernel/keyboard.h"
 #include "kernel/virtual_keys.h"
 #include "tests/support/run_vorna.h"

@@ -2,7 +2,7 @@
 // gives the first level with no score, said once.
 #include <gtest/gtest.h>
 
-#include "app/progress_file.h"
+#include "app/saved/progress_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // scores.txt as text, and how a finished game finds its place.
 #include <gtest/gtest.h>
 
-#include "app/score_table.h"
+#include "app/saved/score_table.h"
 
 namespace {
 

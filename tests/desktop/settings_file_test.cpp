@@ -1,7 +1,7 @@
 // settings.ini as text: what it says, what damage gives, what is written.
 #include <gtest/gtest.h>
 
-#include "app/settings_file.h"
+#include "app/saved/settings_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/stored_file.h"
+#include "app/saved/stored_file.h"
 #include "tests/support/run_vorna.h"
 
 namespace fs = std::filesystem;

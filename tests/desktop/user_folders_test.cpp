@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "app/user_folders.h"
+#include "app/saved/user_folders.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/score_table.h"
+#include "app/saved/score_table.h"
 #include "tests/desktop_e2e/player.h"
 
 namespace {

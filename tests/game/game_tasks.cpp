@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/score_table.h"
+#include "app/saved/score_table.h"
 #include "environment/scene_group.h"
 #include "frontend/hud_task.h"
 #include "game/camera_task.h"

@@ -1,5 +1,5 @@
 // The HUD's texts and panels, read back from the font quads drawn.
-#include "app/score_table.h"
+#include "app/saved/score_table.h"
 #include "frontend/hud_task.h"
 #include "scene/screen_rect.h"
 #include "tests/game/game_fixture.h"

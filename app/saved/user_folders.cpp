@@ -1,4 +1,4 @@
-#include "app/user_folders.h"
+#include "app/saved/user_folders.h"
 
 #include <pwd.h>
 #include <unistd.h>

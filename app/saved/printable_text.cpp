@@ -1,4 +1,4 @@
-#include "app/printable_text.h"
+#include "app/saved/printable_text.h"
 
 std::string PrintableText(const std::string& text, size_t longest)
 {

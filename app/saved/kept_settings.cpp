@@ -1,9 +1,9 @@
-#include "app/kept_settings.h"
+#include "app/saved/kept_settings.h"
 
 #include <cstdio>
 
-#include "app/stored_file.h"
-#include "app/user_folders.h"
+#include "app/saved/stored_file.h"
+#include "app/saved/user_folders.h"
 #include "audio/sound_system.h"
 #include "frontend/input_task.h"
 #include "frontend/notice_line.h"

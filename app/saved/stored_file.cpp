@@ -1,4 +1,4 @@
-#include "app/stored_file.h"
+#include "app/saved/stored_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

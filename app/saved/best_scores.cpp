@@ -1,12 +1,12 @@
-#include "app/best_scores.h"
+#include "app/saved/best_scores.h"
 
 #include <cstdio>
 #include <ctime>
 
 #include "app/keys/replay_recorder.h"
-#include "app/score_table.h"
-#include "app/stored_file.h"
-#include "app/user_folders.h"
+#include "app/saved/score_table.h"
+#include "app/saved/stored_file.h"
+#include "app/saved/user_folders.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/settings_file.h"
+#include "app/saved/settings_file.h"
 
 #include <optional>
 
 #include "app/command_line.h"
-#include "app/printable_text.h"
 #include "app/resolution.h"
-#include "app/text_lines.h"
+#include "app/saved/printable_text.h"
+#include "app/saved/text_lines.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/screenshot_key.h"
+#include "app/saved/screenshot_key.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "app/user_folders.h"
+#include "app/saved/user_folders.h"
 #include "frontend/notice_line.h"
 #include "scene/renderer_functions.h"
 

@@ -1,4 +1,4 @@
-#include "app/text_lines.h"
+#include "app/saved/text_lines.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "app/progress_file.h"
+#include "app/saved/progress_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/printable_text.h"
-#include "app/stored_file.h"
-#include "app/text_lines.h"
+#include "app/saved/printable_text.h"
+#include "app/saved/stored_file.h"
+#include "app/saved/text_lines.h"
 
 namespace {
 

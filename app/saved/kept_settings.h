@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/settings_file.h"
+#include "app/saved/settings_file.h"
 
 // Sets the volumes (0..100) of the running game's sound system and its
 // camera distance, as the setup page would.

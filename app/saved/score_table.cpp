@@ -1,11 +1,11 @@
-#include "app/score_table.h"
+#include "app/saved/score_table.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 
-#include "app/printable_text.h"
-#include "app/text_lines.h"
+#include "app/saved/printable_text.h"
+#include "app/saved/text_lines.h"
 
 namespace {
 
