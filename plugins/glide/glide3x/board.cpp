@@ -6,9 +6,9 @@
 #include <cstring>
 #include <thread>
 
-#include "pipeline_builder.h"
+#include "setup_pipeline.h"
 #include "presenter.h"
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 

@@ -8,7 +8,7 @@
 
 #include "glide.h"
 #include "pipeline.h"
-#include "raster.h"
+#include "raster_band.h"
 #include "raster_threads.h"
 #include "texture_unit.h"
 

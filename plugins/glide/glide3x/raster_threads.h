@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "raster_batch.h"
+#include "bin_batch.h"
 
 namespace glide3x {
 

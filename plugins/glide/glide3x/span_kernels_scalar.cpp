@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 

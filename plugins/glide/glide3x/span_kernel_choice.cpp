@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 

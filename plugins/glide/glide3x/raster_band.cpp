@@ -1,10 +1,10 @@
-#include "raster.h"
+#include "raster_band.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
 
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

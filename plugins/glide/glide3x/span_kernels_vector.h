@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 namespace {

@@ -1,8 +1,8 @@
-#include "raster_batch.h"
+#include "bin_batch.h"
 
 #include <algorithm>
 
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pipeline.h"
-#include "raster.h"
+#include "raster_band.h"
 
 namespace glide3x {
 
