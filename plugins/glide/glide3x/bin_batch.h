@@ -13,10 +13,6 @@
 
 namespace glide3x {
 
-// Rows per band: small enough to share a frame between many threads,
-// large enough that a band's rows stay in the caches.
-constexpr int kBandRows = 8;
-
 // A triangle is recorded as its corners; each band that it touches sets it
 // up itself (the same way every time), so set-up runs on the raster
 // threads rather than on the caller.
@@ -66,8 +62,6 @@ struct RasterBatch {
         commands.clear();
         pipelines.clear();
     }
-    // Draws one band's share of every command that touches it.
-    void DrawBand(int band, Framebuffer& fb) const;
 };
 
 }  // namespace glide3x

@@ -91,7 +91,7 @@ int RasterThreads::Claim(const Job& job)
 void RasterThreads::DrawBands(const Job& job)
 {
     for (int band = Claim(job); band >= 0; band = Claim(job)) {
-        job.batch->DrawBand(band, *job.fb);
+        DrawBand(*job.batch, band, *job.fb);
         if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.bandCount) {
             std::lock_guard<std::mutex> lock(mutex);
             done.notify_all();

@@ -1,10 +1,14 @@
 // The inner loop of the rasterizer: shading one run of pixels of a span
-// under one pipeline, one texture level and one filter. A kernel is chosen
-// once per triangle for the pipeline's state; the vector kernels (SSE2, or
-// AVX2 where the processor has it) give the same pixels as the scalar ones.
+// under one pipeline, one texture level and one filter. The kernels come in
+// four sets: scalar (one pixel at a time, every state; they define the
+// pixels), SSE2 (4 pixels a group), AVX2 (8) and AVX-512 (16); the vector
+// sets give the same pixels as the scalar one. The kernels are chosen once
+// per triangle for the pipeline's state, from the best set the processor
+// has or the one GLIDE3X_SIMD names.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "pipeline.h"
 #include "texture_unit.h"
@@ -39,7 +43,31 @@ struct SpanKernels {
     SpanKernel bilinear;  // bilinear texel
 };
 
+// In order of width: a set may use the narrower ones for states it lacks.
 enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512 };
+
+// The sets by the names GLIDE3X_SIMD takes, every set once.
+struct KernelSetName {
+    const char* name;
+    KernelSet set;
+};
+inline constexpr KernelSetName kKernelSetNames[] = {
+    {"scalar", KernelSet::Scalar},
+    {"sse2", KernelSet::Sse2},
+    {"avx2", KernelSet::Avx2},
+    {"avx512", KernelSet::Avx512},
+};
+
+// The set a name stands for; false for a name that is none of them.
+inline bool KernelSetNamed(const char* name, KernelSet& set)
+{
+    for (const KernelSetName& entry : kKernelSetNames)
+        if (std::strcmp(entry.name, name) == 0) {
+            set = entry.set;
+            return true;
+        }
+    return false;
+}
 
 // Runs shorter than this go to the scalar kernels: for a few pixels they cost
 // less than a whole vector group does.
@@ -55,7 +83,8 @@ struct KernelChoice {
 KernelChoice ChooseSpanKernels(const Pipeline& p);
 
 // The instruction set the kernels use: the best the processor has, or the
-// one GLIDE3X_SIMD=scalar|sse2|avx2|avx512 names (read by SelectKernelSet).
+// one GLIDE3X_SIMD names (kKernelSetNames; never more than the processor
+// has; read by SelectKernelSet).
 KernelSet CurrentKernelSet();
 void SelectKernelSet();
 

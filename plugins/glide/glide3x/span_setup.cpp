@@ -1,0 +1,277 @@
+#include "span_setup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace glide3x {
+
+namespace {
+
+// std::floor, the same values (signed zeros, infinities and
+// NaN included) without a library call where the processor has no rounding
+// instruction: a value of 2^23 or more is an integer already.
+inline float Floor(float v)
+{
+    constexpr float kIntegral = 8388608.0f;  // 2^23
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const float i = static_cast<float>(static_cast<int32_t>(v));
+    return i > v ? i - 1.0f : (i == v ? v : i);
+}
+
+constexpr int kSegment = 16;  // pixels between perspective divisions
+constexpr double kFixed = 65536.0;
+
+inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
+
+// The span's colour and alpha at its first pixel and their steps: each lane
+// its value at both ends (the plane at the pixel centre, clamped to 0..255,
+// scaled; or the constant), in 16.16, and the difference over the pixels
+// between. (x - refX) at the ends and (y - refY) of the row are given.
+void SetColourSteps(const ColourPlanes& cp, double xFirst, double xLast, double y, int count, SpanCursor& c)
+{
+#if defined(__SSE2__)
+    // The scalar arithmetic two lanes at a time: maxpd and minpd with these
+    // operand orders keep the comparisons' NaN and signed-zero results.
+    const __m128d fixed = _mm_set1_pd(kFixed), zero = _mm_setzero_pd(), top = _mm_set1_pd(255.0);
+    const __m128d xf = _mm_set1_pd(xFirst), xl = _mm_set1_pd(xLast), yr = _mm_set1_pd(y);
+    const __m128d divisor = _mm_set1_pd(static_cast<double>(count - 1));
+    __m128i values[2], steps[2];
+    for (int half = 0; half < 2; ++half) {
+        const int i = 2 * half;
+        const __m128d at0 = _mm_load_pd(cp.at0 + i), dx = _mm_load_pd(cp.dx + i), dy = _mm_load_pd(cp.dy + i);
+        const __m128d scale = _mm_load_pd(cp.scale + i), constant = _mm_load_pd(cp.constant + i);
+        const __m128d iterated = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(cp.iterated + i)));
+        auto at = [&](__m128d x) {
+            const __m128d v = _mm_add_pd(_mm_add_pd(at0, _mm_mul_pd(dx, x)), _mm_mul_pd(dy, yr));
+            const __m128d clamped = _mm_min_pd(top, _mm_max_pd(zero, v));
+            return _mm_or_pd(_mm_and_pd(iterated, _mm_mul_pd(clamped, scale)), _mm_andnot_pd(iterated, constant));
+        };
+        const __m128d first = at(xf), last = at(xl);
+        values[half] = _mm_cvttpd_epi32(_mm_mul_pd(first, fixed));
+        steps[half] = count > 1 ? _mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(last, first), fixed), divisor))
+                                : _mm_setzero_si128();
+    }
+    const __m128i v = _mm_unpacklo_epi64(values[0], values[1]), d = _mm_unpacklo_epi64(steps[0], steps[1]);
+    int32_t lanes[4], laneSteps[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(laneSteps), d);
+#else
+    int32_t lanes[4], laneSteps[4];
+    for (int i = 0; i < 4; ++i) {
+        auto at = [&](double x) {
+            return cp.iterated[i] ? Clamp255(cp.at0[i] + cp.dx[i] * x + cp.dy[i] * y) * cp.scale[i] : cp.constant[i];
+        };
+        const double first = at(xFirst), last = at(xLast);
+        lanes[i] = static_cast<int32_t>(first * kFixed);
+        laneSteps[i] = count > 1 ? static_cast<int32_t>((last - first) * kFixed / (count - 1)) : 0;
+    }
+#endif
+    c.r = lanes[0], c.g = lanes[1], c.b = lanes[2], c.a = lanes[3];
+    c.dr = laneSteps[0], c.dg = laneSteps[1], c.db = laneSteps[2], c.da = laneSteps[3];
+}
+
+// Level of detail from the texel footprint of one pixel where s, t (texture
+// units) and 1/q were evaluated: the mip level whose texels come nearest to
+// one per pixel, and whether the texture is magnified there.
+int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, float invQ, bool& magnified)
+{
+    const float k = p.texture.texelsPerUnit * invQ;
+    const float dsdx = (g.sdx - s * g.qdx) * k, dtdx = (g.tdx - t * g.qdx) * k;
+    const float dsdy = (g.sdy - s * g.qdy) * k, dtdy = (g.tdy - t * g.qdy) * k;
+    const float rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
+    magnified = !(rho2 > 1.0f);
+    if (!p.mipmap || magnified)
+        return 0;
+    // Nearest level: log2(rho) rounded, that is floor(log2(2 rho^2) / 2),
+    // read from the exponent of 2 rho^2.
+    const float twice = std::min(2.0f * rho2, 1e30f);
+    uint32_t bits;
+    __builtin_memcpy(&bits, &twice, 4);
+    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+    return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
+}
+
+void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
+                    float invSteps, SpanCursor& c)
+{
+    const float scale = lv.texelsPerUnit;
+    float s0 = sStart * scale, t0 = tStart * scale;
+    float s1 = sEnd * scale, t1 = tEnd * scale;
+    const float w = lv.width, h = lv.height;
+    if (!p.clampS) {
+        const float shift = Floor(s0 * lv.inverseWidth) * w;
+        s0 -= shift;
+        s1 -= shift;
+    }
+    if (!p.clampT) {
+        const float shift = Floor(t0 * lv.inverseHeight) * h;
+        t0 -= shift;
+        t1 -= shift;
+    }
+    // Keeps 16.16 values in range over a segment, one step past its end
+    // included; NaN (from an infinite or zero q) goes to the lower limit.
+    constexpr float kLimit = 4096.0f;
+    const auto limit = [](float v) { return v > -kLimit ? (v < kLimit ? v : kLimit) : -kLimit; };
+    s0 = limit(s0);
+    t0 = limit(t0);
+    s1 = limit(s1);
+    t1 = limit(t1);
+    c.s = static_cast<int32_t>(s0 * 65536.0f);
+    c.t = static_cast<int32_t>(t0 * 65536.0f);
+    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * 65536.0f);
+    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * 65536.0f);
+}
+
+const SampledLevel kWhiteLevel = [] {
+    static const uint32_t white = 0xFFFFFFFFu;
+    SampledLevel lv;
+    lv.texels = &white;
+    return lv;
+}();
+
+}  // namespace
+
+ColourPlanes::ColourPlanes(const Triangle& tri, const Pipeline& p)
+{
+    const int attributes[4] = {AttrR, AttrG, AttrB, AttrA};
+    for (int i = 0; i < 4; ++i) {
+        const ChannelSource& src = i < 3 ? p.colour : p.alpha;
+        const Plane& plane = tri.planes[attributes[i]];
+        at0[i] = plane.at0;
+        dx[i] = plane.dx;
+        dy[i] = plane.dy;
+        scale[i] = src.scale[i];
+        constant[i] = src.constant[i];
+        iterated[i] = src.iterated ? ~uint64_t{0} : 0;
+    }
+}
+
+TexGradients::TexGradients(const Triangle& tri)
+    : sdx(static_cast<float>(tri.planes[AttrS].dx)), sdy(static_cast<float>(tri.planes[AttrS].dy)),
+      tdx(static_cast<float>(tri.planes[AttrT].dx)), tdy(static_cast<float>(tri.planes[AttrT].dy)),
+      qdx(static_cast<float>(tri.planes[AttrQ].dx)), qdy(static_cast<float>(tri.planes[AttrQ].dy))
+{
+}
+
+LevelChooser::LevelChooser(const Pipeline& p, const Triangle& tri)
+    : pipeline(p), gradients(tri), flatQ(tri.planes[AttrQ].dx == 0.0 && tri.planes[AttrQ].dy == 0.0)
+{
+}
+
+int LevelChooser::Choose(float s, float t, float invQ, bool& magnified)
+{
+    if (!flatQ || !std::isfinite(s) || !std::isfinite(t))
+        return ChooseLevel(pipeline, gradients, s, t, invQ, magnified);
+    if (!known) {
+        level = ChooseLevel(pipeline, gradients, s, t, invQ, levelMagnified);
+        known = true;
+    }
+    magnified = levelMagnified;
+    return level;
+}
+
+TriangleSpans::TriangleSpans(const Triangle& triangle, const Pipeline& pipeline, const KernelChoice& kernels)
+    : tri(triangle), p(pipeline), shade(kernels), colours(triangle, pipeline), levels(pipeline, triangle)
+{
+}
+
+void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
+{
+    uint16_t* const color = span.color;
+    uint16_t* const depth = span.depth;
+    const int width = span.width, row = span.row;
+    const double yc = row + 0.5;
+    const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
+    const int count = x1 - x0;
+    SpanCursor c;
+
+    // Colour and alpha: clamped at both ends, linear in between.
+    SetColourSteps(colours, xFirst - tri.refX, xLast - tri.refX, yc - tri.refY, count, c);
+    c.q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
+    c.dq = static_cast<float>(tri.planes[AttrQ].dx);
+
+    if (!p.textured) {
+        shade.For(count).flat(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
+        return;
+    }
+    if (!p.texture.valid) {
+        shade.For(count).point(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
+        return;
+    }
+
+    // Textured: divide by q every kSegment pixels, step linearly between.
+    constexpr float kMinQ = 1e-20f;
+    const TexGradients& gradients = levels.Gradients();
+    const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
+    float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
+    float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
+    float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
+    float invQ0 = 1.0f / std::max(Q, kMinQ);
+    float s0 = S * invQ0, t0 = T * invQ0;
+    // Without mip mapping, and with one filter for both footprints, every
+    // pixel samples level 0 the same way: no footprint is needed. Otherwise
+    // the level at a segment's end point is the next segment's start level.
+    const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
+    bool magnifiedStart = false;
+    int levelStart = levelsMayDiffer ? levels.Choose(s0, t0, invQ0, magnifiedStart) : 0;
+    for (int x = x0; x < x1;) {
+        const int n = std::min(kSegment, x1 - x);
+        // The end point is the first pixel of the next segment, or this
+        // segment's last pixel when it ends the span.
+        const int steps = x + n >= x1 ? n - 1 : n;
+        const float fs = static_cast<float>(steps);
+        const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
+        const float invQ1 = 1.0f / std::max(Q1, kMinQ);
+        const float s1 = S1 * invQ1, t1 = T1 * invQ1;
+        // Pixels of the segment in runs of one level (and filter): a run
+        // starts at a pixel whose s, t are exact and steps toward the end point.
+        bool magnified = magnifiedStart;
+        int level = levelStart;
+        float runS = s0, runT = t0;
+        int runStart = 0;
+        auto shadeRun = [&](int runEnd) {
+            const SampledLevel& lv = p.texture.levels[level];
+            const int runSteps = steps - runStart;
+            SetTexelCursor(p, lv, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
+                           c);
+            const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
+            const int pixels = runEnd - runStart;
+            const SpanKernels& kernels = shade.For(pixels);
+            (bilinear ? kernels.bilinear : kernels.point)(p, lv, SpanTarget{color, depth, x + runStart, pixels, row, width},
+                                                           c);
+        };
+        bool magnifiedEnd = false;
+        const int levelEnd = levelsMayDiffer ? levels.Choose(s1, t1, invQ1, magnifiedEnd) : 0;
+        if (levelsMayDiffer && (levelEnd != level || magnifiedEnd != magnified)) {
+            // The footprint crosses a level inside the segment: find where,
+            // pixel by pixel, from each pixel's own footprint.
+            for (int i = 1; i < n; ++i) {
+                const float fi = static_cast<float>(i);
+                const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
+                const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
+                bool magnifiedHere = false;
+                const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
+                if (levelHere == level && magnifiedHere == magnified)
+                    continue;
+                shadeRun(i);
+                runStart = i;
+                runS = si, runT = ti;
+                level = levelHere;
+                magnified = magnifiedHere;
+            }
+        }
+        shadeRun(n);
+        x += n;
+        S = S1, T = T1, Q = Q1;
+        s0 = s1, t0 = t1, invQ0 = invQ1;
+        levelStart = levelEnd;
+        magnifiedStart = magnifiedEnd;
+    }
+}
+
+}  // namespace glide3x
