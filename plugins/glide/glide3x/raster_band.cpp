@@ -15,14 +15,12 @@ uint16_t PackPixel(int r, int g, int b)
 }
 
 void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ClipRect& clip,
-                       Framebuffer& fb, RowRange rows)
+                       const RasterTarget& target, RowRange rows)
 {
     if (p.discardAll)
         return;
     const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
     const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
-    uint16_t* colorBuffer = fb.color[fb.back].data();
-    uint16_t* depthBuffer = fb.depth.data();
     TriangleSpans spans(tri, p, shade);
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;
@@ -34,25 +32,23 @@ void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoic
         const int x1 = std::min(clip.x1, static_cast<int>(Ceil(std::min(xr - 0.5, 1e7))));
         if (x0 >= x1)
             continue;
-        const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
-        spans.Draw(SpanRow{colorBuffer + offset, depthBuffer + offset, fb.width, row}, x0, x1);
+        const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(target.width);
+        spans.Draw(SpanRow{target.color + offset, target.depth + offset, target.width, row}, x0, x1);
     }
 }
 
-void ClearRect(const ClearRequest& request, Framebuffer& fb, RowRange rows)
+void ClearRect(const ClearRequest& request, const RasterTarget& target, RowRange rows)
 {
     const ClipRect& r = request.rect;
     const int rowEnd = std::min(r.y1, rows.end);
     for (int row = std::max(r.y0, rows.begin); row < rowEnd; ++row) {
-        const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(fb.width);
-        std::fill(fb.color[fb.back].begin() + static_cast<long>(offset + r.x0),
-                  fb.color[fb.back].begin() + static_cast<long>(offset + r.x1), request.color);
-        std::fill(fb.depth.begin() + static_cast<long>(offset + r.x0), fb.depth.begin() + static_cast<long>(offset + r.x1),
-                  request.depth);
+        const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(target.width);
+        std::fill(target.color + offset + r.x0, target.color + offset + r.x1, request.color);
+        std::fill(target.depth + offset + r.x0, target.depth + offset + r.x1, request.depth);
     }
 }
 
-void DrawBand(const RasterBatch& batch, int band, Framebuffer& fb)
+void DrawBand(const RasterBatch& batch, int band, const RasterTarget& target)
 {
     const RowRange rows{band * kBandRows, (band + 1) * kBandRows};
     // Runs of commands share a pipeline: its kernels are chosen once a run.
@@ -61,7 +57,7 @@ void DrawBand(const RasterBatch& batch, int band, Framebuffer& fb)
     for (const uint32_t* i = batch.bins.begin(band); i != batch.bins.end(band); ++i) {
         const RasterCommand& command = batch.commands[*i];
         if (command.kind == RasterCommand::ClearBuffers) {
-            ClearRect(command.clear, fb, rows);
+            ClearRect(command.clear, target, rows);
             continue;
         }
         if (command.pipeline != chosenFor) {
@@ -70,7 +66,7 @@ void DrawBand(const RasterBatch& batch, int band, Framebuffer& fb)
         }
         Triangle triangle;
         if (SetUpTriangle(command.corners[0], command.corners[1], command.corners[2], triangle))
-            RasterizeTriangle(triangle, *command.pipeline, shade, command.clip, fb, rows);
+            RasterizeTriangle(triangle, *command.pipeline, shade, command.clip, target, rows);
     }
 }
 

@@ -26,6 +26,14 @@ struct Framebuffer {
     int front() const { return 1 - back; }
 };
 
+// The buffers one batch draws into, fixed when the batch is handed to the
+// raster threads: the board may flip its colour buffers while it is drawn.
+struct RasterTarget {
+    uint16_t* color = nullptr;
+    uint16_t* depth = nullptr;
+    int width = 0;
+};
+
 struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
 };
@@ -34,14 +42,14 @@ struct KernelChoice;
 
 // shade: the span kernels for the pipeline (ChooseSpanKernels).
 void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const KernelChoice& shade,
-                       const ClipRect& clip, Framebuffer& fb, RowRange rows);
+                       const ClipRect& clip, const RasterTarget& target, RowRange rows);
 
 struct ClearRequest {
     ClipRect rect;
     uint16_t color = 0;
     uint16_t depth = 0xFFFF;
 };
-void ClearRect(const ClearRequest& request, Framebuffer& fb, RowRange rows);
+void ClearRect(const ClearRequest& request, const RasterTarget& target, RowRange rows);
 
 // 8-bit channels to a 565 pixel, undithered.
 uint16_t PackPixel(int r, int g, int b);
@@ -53,6 +61,6 @@ struct RasterBatch;
 constexpr int kBandRows = 8;
 
 // Draws one band's share of every command of the batch that touches it.
-void DrawBand(const RasterBatch& batch, int band, Framebuffer& fb);
+void DrawBand(const RasterBatch& batch, int band, const RasterTarget& target);
 
 }  // namespace glide3x
