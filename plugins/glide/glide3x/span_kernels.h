@@ -15,12 +15,21 @@
 
 namespace glide3x {
 
-// Values at the run's first pixel and their steps per pixel.
+// The colour, alpha and q at the run's first pixel and their steps per
+// pixel, stepped along the whole run.
 struct SpanCursor {
-    int32_t s = 0, t = 0, ds = 0, dt = 0;  // level texels, 16.16
-    int32_t r = 0, g = 0, b = 0, a = 0;    // 0..255, 16.16
+    int32_t r = 0, g = 0, b = 0, a = 0;  // 0..255, 16.16
     int32_t dr = 0, dg = 0, db = 0, da = 0;
     float q = 0, dq = 0;
+};
+
+// One piece of a run: n pixels with their own texel cursor, exact at the
+// piece's first pixel (the perspective division is done there) and stepped
+// linearly from it. A run's pieces follow each other pixel after pixel.
+// Left uninitialised by default: a span gathers its pieces into an array.
+struct TexelPiece {
+    int32_t s, t, ds, dt;  // level texels, 16.16
+    int n;
 };
 
 // The pixels [x, x + n) of one row; color and depth point at the row,
@@ -34,8 +43,16 @@ struct SpanTarget {
     int width;
 };
 
+// A run of a span: pixels [x, x + n) at one texture level and one filter,
+// in pieces whose pixel counts add up to n (an untextured run: one piece).
+// The kernel sets up what is the same for the whole run once.
+struct SpanRun {
+    const TexelPiece* pieces;
+    int count;
+};
+
 // Shades the run and leaves the cursor at the pixel after it.
-using SpanKernel = void (*)(const Pipeline&, const SampledLevel&, const SpanTarget&, SpanCursor&);
+using SpanKernel = void (*)(const Pipeline&, const SampledLevel&, const SpanTarget&, const SpanRun&, SpanCursor&);
 
 struct SpanKernels {
     SpanKernel flat;      // untextured

@@ -258,16 +258,21 @@ __attribute__((always_inline)) inline void ShadePixel(const ScalarRun& run, cons
 }
 
 template <bool Textured, bool Bilinear, BlendMode Blend>
-void ShadeRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, SpanCursor& c)
+void ShadeRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, const SpanRun& pieces,
+              SpanCursor& c)
 {
     const ScalarRun run(p, lv, target.row);
-    ScalarSteps v{c.s, c.t, c.r, c.g, c.b, c.a, c.q};
-    for (int x = target.x, end = target.x + target.n; x < end; ++x) {
-        ShadePixel<Textured, Bilinear, Blend>(run, v, target, x);
-        v.s += c.ds, v.t += c.dt, v.q += c.dq;
-        v.r += c.dr, v.g += c.dg, v.b += c.db, v.a += c.da;
+    ScalarSteps v{0, 0, c.r, c.g, c.b, c.a, c.q};
+    int x = target.x;
+    for (const TexelPiece* piece = pieces.pieces; piece != pieces.pieces + pieces.count; ++piece) {
+        v.s = piece->s, v.t = piece->t;
+        for (const int end = x + piece->n; x < end; ++x) {
+            ShadePixel<Textured, Bilinear, Blend>(run, v, target, x);
+            v.s += piece->ds, v.t += piece->dt, v.q += c.dq;
+            v.r += c.dr, v.g += c.dg, v.b += c.db, v.a += c.da;
+        }
     }
-    c.s = v.s, c.t = v.t, c.q = v.q;
+    c.q = v.q;
     c.r = v.r, c.g = v.g, c.b = v.b, c.a = v.a;
 }
 

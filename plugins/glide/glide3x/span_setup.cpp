@@ -14,7 +14,7 @@ namespace {
 // std::floor, the same values (signed zeros, infinities and
 // NaN included) without a library call where the processor has no rounding
 // instruction: a value of 2^23 or more is an integer already.
-inline float Floor(float v)
+[[maybe_unused]] inline float Floor(float v)
 {
     constexpr float kIntegral = 8388608.0f;  // 2^23
     if (!(std::fabs(v) < kIntegral))
@@ -24,6 +24,18 @@ inline float Floor(float v)
 }
 
 constexpr int kSegment = 16;  // pixels between perspective divisions
+
+// 1 / n for the steps of a piece, 0 for none: the same quotients the
+// division gives, taken once.
+struct InverseSteps {
+    float of[kSegment + 1];
+    constexpr InverseSteps() : of{}
+    {
+        for (int n = 1; n <= kSegment; ++n)
+            of[n] = 1.0f / static_cast<float>(n);
+    }
+};
+constexpr InverseSteps kInverseSteps;
 constexpr double kFixed = 65536.0;
 
 inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
@@ -96,9 +108,52 @@ int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, floa
     return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
 }
 
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
-                    float invSteps, SpanCursor& c)
+#if defined(__SSE2__)
+// Floor of each lane, as Floor does it.
+inline __m128 FloorLanes(__m128 v)
 {
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+    const __m128 small = _mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f));  // 2^23; false for NaN
+    const __m128 i = _mm_cvtepi32_ps(_mm_cvttps_epi32(v));
+    const __m128 above = _mm_cmpgt_ps(i, v), same = _mm_cmpeq_ps(i, v);
+    const __m128 rounded = _mm_or_ps(_mm_and_ps(above, _mm_sub_ps(i, _mm_set1_ps(1.0f))),
+                                     _mm_andnot_ps(above, _mm_or_ps(_mm_and_ps(same, v), _mm_andnot_ps(same, i))));
+    return _mm_or_ps(_mm_and_ps(small, rounded), _mm_andnot_ps(small, v));
+}
+#endif
+
+// Keeps 16.16 values in range over a segment, one step past its end
+// included; NaN (from an infinite or zero q) goes to the lower limit.
+constexpr float kTexelLimit = 4096.0f;
+
+// The piece's texel cursor from s, t (texture units) at its first pixel and
+// at the end point invSteps^-1 pixels on: in texels of the level, a wrapped
+// coordinate moved by whole repeats so that it starts in the first one.
+void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
+                    float invSteps, TexelPiece& c)
+{
+#if defined(__SSE2__)
+    // Lanes s0, t0, s1, t1: the same single-precision steps lane by lane.
+    const __m128 v = _mm_mul_ps(_mm_set_ps(tEnd, sEnd, tStart, sStart), _mm_set1_ps(lv.texelsPerUnit));
+    const __m128 starts = _mm_movelh_ps(v, v);
+    const __m128 inverse = _mm_set_ps(lv.inverseHeight, lv.inverseWidth, lv.inverseHeight, lv.inverseWidth);
+    const __m128 sides = _mm_set_ps(lv.height, lv.width, lv.height, lv.width);
+    const __m128 wrapped = _mm_castsi128_ps(_mm_set_epi32(p.clampT ? 0 : -1, p.clampS ? 0 : -1, p.clampT ? 0 : -1,
+                                                          p.clampS ? 0 : -1));
+    // Subtracting +0 from a clamped lane leaves it as it is.
+    const __m128 shift = _mm_and_ps(wrapped, _mm_mul_ps(FloorLanes(_mm_mul_ps(starts, inverse)), sides));
+    // max and min with these operand orders: NaN goes to the lower limit.
+    const __m128 limited =
+        _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, shift), _mm_set1_ps(-kTexelLimit)), _mm_set1_ps(kTexelLimit));
+    const __m128 fixed = _mm_set1_ps(65536.0f);
+    const __m128 first = _mm_movelh_ps(limited, limited);
+    const __m128 step = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_movehl_ps(limited, limited), first), _mm_set1_ps(invSteps)),
+                                   fixed);
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                    _mm_cvttps_epi32(_mm_movelh_ps(_mm_mul_ps(first, fixed), step)));
+    c.s = lanes[0], c.t = lanes[1], c.ds = lanes[2], c.dt = lanes[3];
+#else
     const float scale = lv.texelsPerUnit;
     float s0 = sStart * scale, t0 = tStart * scale;
     float s1 = sEnd * scale, t1 = tEnd * scale;
@@ -113,10 +168,7 @@ void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, flo
         t0 -= shift;
         t1 -= shift;
     }
-    // Keeps 16.16 values in range over a segment, one step past its end
-    // included; NaN (from an infinite or zero q) goes to the lower limit.
-    constexpr float kLimit = 4096.0f;
-    const auto limit = [](float v) { return v > -kLimit ? (v < kLimit ? v : kLimit) : -kLimit; };
+    const auto limit = [](float v) { return v > -kTexelLimit ? (v < kTexelLimit ? v : kTexelLimit) : -kTexelLimit; };
     s0 = limit(s0);
     t0 = limit(t0);
     s1 = limit(s1);
@@ -125,6 +177,7 @@ void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, flo
     c.t = static_cast<int32_t>(t0 * 65536.0f);
     c.ds = static_cast<int32_t>((s1 - s0) * invSteps * 65536.0f);
     c.dt = static_cast<int32_t>((t1 - t0) * invSteps * 65536.0f);
+#endif
 }
 
 const SampledLevel kWhiteLevel = [] {
@@ -182,10 +235,7 @@ TriangleSpans::TriangleSpans(const Triangle& triangle, const Pipeline& pipeline,
 
 void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
 {
-    uint16_t* const color = span.color;
-    uint16_t* const depth = span.depth;
-    const int width = span.width, row = span.row;
-    const double yc = row + 0.5;
+    const double yc = span.row + 0.5;
     const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
     const int count = x1 - x0;
     SpanCursor c;
@@ -195,19 +245,87 @@ void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
     c.q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     c.dq = static_cast<float>(tri.planes[AttrQ].dx);
 
+    const TexelPiece whole{0, 0, 0, 0, count};
+    const SpanTarget target{span.color, span.depth, x0, count, span.row, span.width};
     if (!p.textured) {
-        shade.For(count).flat(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
+        shade.For(count).flat(p, kWhiteLevel, target, SpanRun{&whole, 1}, c);
         return;
     }
     if (!p.texture.valid) {
-        shade.For(count).point(p, kWhiteLevel, SpanTarget{color, depth, x0, count, row, width}, c);
+        shade.For(count).point(p, kWhiteLevel, target, SpanRun{&whole, 1}, c);
         return;
     }
+    DrawTextured(span, x0, x1, c);
+}
 
-    // Textured: divide by q every kSegment pixels, step linearly between.
+namespace {
+
+// The pieces of a span gathered into runs of one level and filter, each run
+// shaded by one kernel call.
+class RunGatherer {
+public:
+    RunGatherer(const Pipeline& pipeline, const KernelChoice& kernels, const SpanRow& row, int x)
+        : p(pipeline), shade(kernels), span(row), runX(x)
+    {
+    }
+    ~RunGatherer() { Shade(); }
+
+    void Add(const TexelPiece& piece, int level, bool magnified)
+    {
+        if (count > 0 && (level != runLevel || magnified != runMagnified || count == kMaxPieces))
+            Shade();
+        runLevel = level;
+        runMagnified = magnified;
+        pieces[count++] = piece;
+        pixels += piece.n;
+    }
+
+    SpanCursor cursor;
+
+private:
+    void Shade()
+    {
+        if (count == 0)
+            return;
+        const SampledLevel& lv = p.texture.levels[runLevel];
+        const bool bilinear = runMagnified ? p.bilinearMag : p.bilinearMin;
+        const SpanKernels& kernels = shade.For(pixels);
+        (bilinear ? kernels.bilinear : kernels.point)(p, lv, SpanTarget{span.color, span.depth, runX, pixels, span.row, span.width},
+                                                       SpanRun{pieces, count}, cursor);
+        runX += pixels;
+        pixels = 0;
+        count = 0;
+    }
+
+    static constexpr int kMaxPieces = 64;
+    const Pipeline& p;
+    const KernelChoice& shade;
+    const SpanRow& span;
+    int runX;
+    int runLevel = 0;
+    bool runMagnified = false;
+    TexelPiece pieces[kMaxPieces];
+    int count = 0;
+    int pixels = 0;
+};
+
+}  // namespace
+
+// Flattened: the level choice, the texel cursor and the gathering of runs
+// are inlined into the segment loop.
+__attribute__((flatten)) void TriangleSpans::DrawTextured(const SpanRow& span, int x0, int x1,
+                                                          const SpanCursor& colour)
+{
+    RunGatherer runs(p, shade, span, x0);
+    runs.cursor = colour;
+    const double yc = span.row + 0.5;
+    const double xFirst = x0 + 0.5;
+    // Divide by q every kSegment pixels, step linearly between.
     constexpr float kMinQ = 1e-20f;
     const TexGradients& gradients = levels.Gradients();
     const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
+    const float fullSegment = static_cast<float>(kSegment);
+    const float dS16 = dS * fullSegment, dT16 = dT * fullSegment, dQ16 = dQ * fullSegment;
     float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
     float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
     float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
@@ -225,25 +343,22 @@ void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
         // segment's last pixel when it ends the span.
         const int steps = x + n >= x1 ? n - 1 : n;
         const float fs = static_cast<float>(steps);
-        const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
+        const bool full = steps == kSegment;
+        const float S1 = S + (full ? dS16 : dS * fs), T1 = T + (full ? dT16 : dT * fs), Q1 = Q + (full ? dQ16 : dQ * fs);
         const float invQ1 = 1.0f / std::max(Q1, kMinQ);
         const float s1 = S1 * invQ1, t1 = T1 * invQ1;
-        // Pixels of the segment in runs of one level (and filter): a run
+        // Pixels of the segment in pieces of one level (and filter): a piece
         // starts at a pixel whose s, t are exact and steps toward the end point.
         bool magnified = magnifiedStart;
         int level = levelStart;
-        float runS = s0, runT = t0;
-        int runStart = 0;
-        auto shadeRun = [&](int runEnd) {
-            const SampledLevel& lv = p.texture.levels[level];
-            const int runSteps = steps - runStart;
-            SetTexelCursor(p, lv, runS, runT, s1, t1, runSteps > 0 ? 1.0f / static_cast<float>(runSteps) : 0.0f,
-                           c);
-            const bool bilinear = magnified ? p.bilinearMag : p.bilinearMin;
-            const int pixels = runEnd - runStart;
-            const SpanKernels& kernels = shade.For(pixels);
-            (bilinear ? kernels.bilinear : kernels.point)(p, lv, SpanTarget{color, depth, x + runStart, pixels, row, width},
-                                                           c);
+        float pieceS = s0, pieceT = t0;
+        int pieceStart = 0;
+        auto addPiece = [&](int pieceEnd) {
+            const int pieceSteps = steps - pieceStart;
+            TexelPiece piece{};
+            SetTexelCursor(p, p.texture.levels[level], pieceS, pieceT, s1, t1, kInverseSteps.of[pieceSteps], piece);
+            piece.n = pieceEnd - pieceStart;
+            runs.Add(piece, level, magnified);
         };
         bool magnifiedEnd = false;
         const int levelEnd = levelsMayDiffer ? levels.Choose(s1, t1, invQ1, magnifiedEnd) : 0;
@@ -258,14 +373,14 @@ void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
                 const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
                 if (levelHere == level && magnifiedHere == magnified)
                     continue;
-                shadeRun(i);
-                runStart = i;
-                runS = si, runT = ti;
+                addPiece(i);
+                pieceStart = i;
+                pieceS = si, pieceT = ti;
                 level = levelHere;
                 magnified = magnifiedHere;
             }
         }
-        shadeRun(n);
+        addPiece(n);
         x += n;
         S = S1, T = T1, Q = Q1;
         s0 = s1, t0 = t1, invQ0 = invQ1;

@@ -70,6 +70,10 @@ public:
     void Draw(const SpanRow& row, int x0, int x1);
 
 private:
+    // The textured span from its colour cursor on: the perspective division
+    // every 16 pixels, pieces of one level, runs of pieces to the kernels.
+    void DrawTextured(const SpanRow& row, int x0, int x1, const SpanCursor& colour);
+
     const Triangle& tri;
     const Pipeline& p;
     const KernelChoice& shade;
