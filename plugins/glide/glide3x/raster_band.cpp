@@ -14,29 +14,6 @@ uint16_t PackPixel(int r, int g, int b)
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ClipRect& clip,
-                       const RasterTarget& target, RowRange rows)
-{
-    if (p.discardAll)
-        return;
-    const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
-    const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
-    TriangleSpans spans(tri, p, shade);
-    for (int row = rowBegin; row < rowEnd; ++row) {
-        const double yc = row + 0.5;
-        const double xLong = tri.longEdge.At(yc);
-        const double xShort = (yc < tri.yMiddle ? tri.lowerEdge : tri.upperEdge).At(yc);
-        const double xl = tri.longOnLeft ? xLong : xShort;
-        const double xr = tri.longOnLeft ? xShort : xLong;
-        const int x0 = std::max(clip.x0, static_cast<int>(Ceil(std::max(xl - 0.5, -1e7))));
-        const int x1 = std::min(clip.x1, static_cast<int>(Ceil(std::min(xr - 0.5, 1e7))));
-        if (x0 >= x1)
-            continue;
-        const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(target.width);
-        spans.Draw(SpanRow{target.color + offset, target.depth + offset, target.width, row}, x0, x1);
-    }
-}
-
 void ClearRect(const ClearRequest& request, const RasterTarget& target, RowRange rows)
 {
     const ClipRect& r = request.rect;

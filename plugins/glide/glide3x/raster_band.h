@@ -38,12 +38,6 @@ struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
 };
 
-struct KernelChoice;
-
-// shade: the span kernels for the pipeline (ChooseSpanKernels).
-void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const KernelChoice& shade,
-                       const ClipRect& clip, const RasterTarget& target, RowRange rows);
-
 struct ClearRequest {
     ClipRect rect;
     uint16_t color = 0;

@@ -164,8 +164,9 @@ struct ScalarRun {
 
 // The values a pixel is shaded from, stepped along the run.
 struct ScalarSteps {
-    int32_t s, t, r, g, b, a;
+    int32_t s, t;
     float q;
+    IteratedColour colour;
 };
 
 inline bool PassesDepth(const ScalarRun& run, uint32_t d, uint32_t stored)
@@ -241,13 +242,14 @@ __attribute__((always_inline)) inline void ShadePixel(const ScalarRun& run, cons
     const uint32_t d = DepthFromQ(v.q);
     if (p.depthTest && !PassesDepth(run, d, target.depth[x]))
         return;
-    PixelColour c{static_cast<uint32_t>(v.r) >> 16, static_cast<uint32_t>(v.g) >> 16,
-                  static_cast<uint32_t>(v.b) >> 16, static_cast<uint32_t>(v.a) >> 16};
+    PixelColour c;
     if constexpr (Textured) {
         const uint32_t texel = Sample<Bilinear>(run, v.s, v.t);
         if (p.chromaKey && (texel & 0xFFFFFF) == p.chromaRgb)
             return;
-        c = ModulateTexel(texel, c, p.texelRgb, p.texelAlpha);
+        c = v.colour.TimesTexel(texel, p.texelRgb, p.texelAlpha);
+    } else {
+        c = v.colour.Channels();
     }
     if (p.depthWrite)
         target.depth[x] = static_cast<uint16_t>(d);
@@ -262,18 +264,18 @@ void ShadeRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targe
               SpanCursor& c)
 {
     const ScalarRun run(p, lv, target.row);
-    ScalarSteps v{0, 0, c.r, c.g, c.b, c.a, c.q};
+    ScalarSteps v{0, 0, c.q, IteratedColour(c.r, c.g, c.b, c.a, c.dr, c.dg, c.db, c.da)};
     int x = target.x;
     for (const TexelPiece* piece = pieces.pieces; piece != pieces.pieces + pieces.count; ++piece) {
         v.s = piece->s, v.t = piece->t;
         for (const int end = x + piece->n; x < end; ++x) {
             ShadePixel<Textured, Bilinear, Blend>(run, v, target, x);
             v.s += piece->ds, v.t += piece->dt, v.q += c.dq;
-            v.r += c.dr, v.g += c.dg, v.b += c.db, v.a += c.da;
+            v.colour.Step();
         }
     }
     c.q = v.q;
-    c.r = v.r, c.g = v.g, c.b = v.b, c.a = v.a;
+    v.colour.Get(c.r, c.g, c.b, c.a);
 }
 
 template <BlendMode Blend>

@@ -1,7 +1,7 @@
-// The two steps of the scalar kernels that SSE2 does faster for one pixel:
-// the bilinear filter of four texels and the texel x colour product. Where
-// the compiler targets SSE2 they use its registers, elsewhere plain
-// integers; both give the same values.
+// The steps of the scalar kernels that SSE2 does faster for one pixel: the
+// bilinear filter of four texels, the iterated colour and its product with
+// the texel. Where the compiler targets SSE2 they use its registers,
+// elsewhere plain integers; both give the same values.
 #pragma once
 
 #include <cstdint>
@@ -53,33 +53,91 @@ __attribute__((always_inline)) inline uint32_t FilterTexels(uint32_t t00, uint32
 #endif
 }
 
-// texel x (colour + 1) / 256 for the channels the texel takes part in (its
-// rgb, its alpha); the others keep the colour.
-__attribute__((always_inline)) inline PixelColour ModulateTexel(uint32_t texel, PixelColour c, bool texelRgb,
-                                                                 bool texelAlpha)
-{
+// The iterated colour and alpha of a run in 16.16, stepped pixel by pixel,
+// and the texel x colour product at the current pixel: texel x (colour + 1)
+// / 256 for the channels the texel takes part in (its rgb, its alpha), the
+// others keeping the colour. With SSE2 the four channels step in one
+// register and the product is taken there; elsewhere one integer each.
+class IteratedColour {
+public:
+    IteratedColour(int32_t r, int32_t g, int32_t b, int32_t a, int32_t dr, int32_t dg, int32_t db, int32_t da)
 #if defined(__SSE2__)
-    // Lanes b, g, r, a; where the texel takes no part it is 255, which
-    // keeps the colour as it is.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colour = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(c.a), static_cast<short>(c.r),
-                                         static_cast<short>(c.g), static_cast<short>(c.b));
-    const __m128i unused = _mm_set_epi16(0, 0, 0, 0, texelAlpha ? 0 : 255, texelRgb ? 0 : 255, texelRgb ? 0 : 255,
-                                         texelRgb ? 0 : 255);
-    const __m128i t16 = _mm_or_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero), unused);
-    const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t16, _mm_add_epi16(colour, _mm_set1_epi16(1))), 8);
-    const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
-    return {(out >> 16) & 0xFF, (out >> 8) & 0xFF, out & 0xFF, out >> 24};
+        : lanes(_mm_set_epi32(a, r, g, b)), steps(_mm_set_epi32(da, dr, dg, db))
 #else
-    if (texelRgb) {
-        c.r = (((texel >> 16) & 0xFF) * (c.r + 1)) >> 8;
-        c.g = (((texel >> 8) & 0xFF) * (c.g + 1)) >> 8;
-        c.b = ((texel & 0xFF) * (c.b + 1)) >> 8;
-    }
-    if (texelAlpha)
-        c.a = ((texel >> 24) * (c.a + 1)) >> 8;
-    return c;
+        : value{r, g, b, a}, step{dr, dg, db, da}
 #endif
-}
+    {
+    }
+
+    void Step()
+    {
+#if defined(__SSE2__)
+        lanes = _mm_add_epi32(lanes, steps);
+#else
+        for (int i = 0; i < 4; ++i)
+            value[i] = static_cast<int32_t>(static_cast<uint32_t>(value[i]) + static_cast<uint32_t>(step[i]));
+#endif
+    }
+
+    // The current pixel's channels, 0..255.
+    __attribute__((always_inline)) PixelColour Channels() const
+    {
+#if defined(__SSE2__)
+        const __m128i c16 = _mm_packs_epi32(_mm_srli_epi32(lanes, 16), _mm_setzero_si128());
+        return Unpacked(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c16, c16))));
+#else
+        return {static_cast<uint32_t>(value[0]) >> 16, static_cast<uint32_t>(value[1]) >> 16,
+                static_cast<uint32_t>(value[2]) >> 16, static_cast<uint32_t>(value[3]) >> 16};
+#endif
+    }
+
+    __attribute__((always_inline)) PixelColour TimesTexel(uint32_t texel, bool texelRgb, bool texelAlpha) const
+    {
+#if defined(__SSE2__)
+        // Lanes b, g, r, a; where the texel takes no part it is 255, which
+        // keeps the colour as it is.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i c16 = _mm_packs_epi32(_mm_srli_epi32(lanes, 16), zero);
+        const __m128i unused = _mm_set_epi16(0, 0, 0, 0, texelAlpha ? 0 : 255, texelRgb ? 0 : 255,
+                                             texelRgb ? 0 : 255, texelRgb ? 0 : 255);
+        const __m128i t16 = _mm_or_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero), unused);
+        const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t16, _mm_add_epi16(c16, _mm_set1_epi16(1))), 8);
+        return Unpacked(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(product, product))));
+#else
+        PixelColour c = Channels();
+        if (texelRgb) {
+            c.r = (((texel >> 16) & 0xFF) * (c.r + 1)) >> 8;
+            c.g = (((texel >> 8) & 0xFF) * (c.g + 1)) >> 8;
+            c.b = ((texel & 0xFF) * (c.b + 1)) >> 8;
+        }
+        if (texelAlpha)
+            c.a = ((texel >> 24) * (c.a + 1)) >> 8;
+        return c;
+#endif
+    }
+
+    // The 16.16 values now.
+    void Get(int32_t& r, int32_t& g, int32_t& b, int32_t& a) const
+    {
+#if defined(__SSE2__)
+        alignas(16) int32_t v[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), lanes);
+        b = v[0], g = v[1], r = v[2], a = v[3];
+#else
+        r = value[0], g = value[1], b = value[2], a = value[3];
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    // 0xAARRGGBB to its channels.
+    static PixelColour Unpacked(uint32_t c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24}; }
+    __m128i lanes;
+    __m128i steps;
+#else
+    int32_t value[4];  // r, g, b, a
+    int32_t step[4];
+#endif
+};
 
 }  // namespace glide3x

@@ -14,7 +14,7 @@ namespace {
 // std::floor, the same values (signed zeros, infinities and
 // NaN included) without a library call where the processor has no rounding
 // instruction: a value of 2^23 or more is an integer already.
-[[maybe_unused]] inline float Floor(float v)
+inline float Floor(float v)
 {
     constexpr float kIntegral = 8388608.0f;  // 2^23
     if (!(std::fabs(v) < kIntegral))
@@ -108,19 +108,6 @@ int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, floa
     return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
 }
 
-#if defined(__SSE2__)
-// Floor of each lane, as Floor does it.
-inline __m128 FloorLanes(__m128 v)
-{
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
-    const __m128 small = _mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f));  // 2^23; false for NaN
-    const __m128 i = _mm_cvtepi32_ps(_mm_cvttps_epi32(v));
-    const __m128 above = _mm_cmpgt_ps(i, v), same = _mm_cmpeq_ps(i, v);
-    const __m128 rounded = _mm_or_ps(_mm_and_ps(above, _mm_sub_ps(i, _mm_set1_ps(1.0f))),
-                                     _mm_andnot_ps(above, _mm_or_ps(_mm_and_ps(same, v), _mm_andnot_ps(same, i))));
-    return _mm_or_ps(_mm_and_ps(small, rounded), _mm_andnot_ps(small, v));
-}
-#endif
 
 // Keeps 16.16 values in range over a segment, one step past its end
 // included; NaN (from an infinite or zero q) goes to the lower limit.
@@ -132,28 +119,6 @@ constexpr float kTexelLimit = 4096.0f;
 void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
                     float invSteps, TexelPiece& c)
 {
-#if defined(__SSE2__)
-    // Lanes s0, t0, s1, t1: the same single-precision steps lane by lane.
-    const __m128 v = _mm_mul_ps(_mm_set_ps(tEnd, sEnd, tStart, sStart), _mm_set1_ps(lv.texelsPerUnit));
-    const __m128 starts = _mm_movelh_ps(v, v);
-    const __m128 inverse = _mm_set_ps(lv.inverseHeight, lv.inverseWidth, lv.inverseHeight, lv.inverseWidth);
-    const __m128 sides = _mm_set_ps(lv.height, lv.width, lv.height, lv.width);
-    const __m128 wrapped = _mm_castsi128_ps(_mm_set_epi32(p.clampT ? 0 : -1, p.clampS ? 0 : -1, p.clampT ? 0 : -1,
-                                                          p.clampS ? 0 : -1));
-    // Subtracting +0 from a clamped lane leaves it as it is.
-    const __m128 shift = _mm_and_ps(wrapped, _mm_mul_ps(FloorLanes(_mm_mul_ps(starts, inverse)), sides));
-    // max and min with these operand orders: NaN goes to the lower limit.
-    const __m128 limited =
-        _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, shift), _mm_set1_ps(-kTexelLimit)), _mm_set1_ps(kTexelLimit));
-    const __m128 fixed = _mm_set1_ps(65536.0f);
-    const __m128 first = _mm_movelh_ps(limited, limited);
-    const __m128 step = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_movehl_ps(limited, limited), first), _mm_set1_ps(invSteps)),
-                                   fixed);
-    alignas(16) int32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
-                    _mm_cvttps_epi32(_mm_movelh_ps(_mm_mul_ps(first, fixed), step)));
-    c.s = lanes[0], c.t = lanes[1], c.ds = lanes[2], c.dt = lanes[3];
-#else
     const float scale = lv.texelsPerUnit;
     float s0 = sStart * scale, t0 = tStart * scale;
     float s1 = sEnd * scale, t1 = tEnd * scale;
@@ -177,7 +142,6 @@ void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, flo
     c.t = static_cast<int32_t>(t0 * 65536.0f);
     c.ds = static_cast<int32_t>((s1 - s0) * invSteps * 65536.0f);
     c.dt = static_cast<int32_t>((t1 - t0) * invSteps * 65536.0f);
-#endif
 }
 
 const SampledLevel kWhiteLevel = [] {
@@ -216,7 +180,7 @@ LevelChooser::LevelChooser(const Pipeline& p, const Triangle& tri)
 {
 }
 
-int LevelChooser::Choose(float s, float t, float invQ, bool& magnified)
+__attribute__((always_inline)) inline int LevelChooser::Choose(float s, float t, float invQ, bool& magnified)
 {
     if (!flatQ || !std::isfinite(s) || !std::isfinite(t))
         return ChooseLevel(pipeline, gradients, s, t, invQ, magnified);
@@ -233,7 +197,7 @@ TriangleSpans::TriangleSpans(const Triangle& triangle, const Pipeline& pipeline,
 {
 }
 
-void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
+__attribute__((always_inline)) inline void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
 {
     const double yc = span.row + 0.5;
     const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
@@ -245,17 +209,14 @@ void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
     c.q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     c.dq = static_cast<float>(tri.planes[AttrQ].dx);
 
+    if (p.textured && p.texture.valid) {
+        DrawTextured(span, x0, x1, c);
+        return;
+    }
     const TexelPiece whole{0, 0, 0, 0, count};
-    const SpanTarget target{span.color, span.depth, x0, count, span.row, span.width};
-    if (!p.textured) {
-        shade.For(count).flat(p, kWhiteLevel, target, SpanRun{&whole, 1}, c);
-        return;
-    }
-    if (!p.texture.valid) {
-        shade.For(count).point(p, kWhiteLevel, target, SpanRun{&whole, 1}, c);
-        return;
-    }
-    DrawTextured(span, x0, x1, c);
+    const SpanKernels& kernels = shade.For(count);
+    (p.textured ? kernels.point : kernels.flat)(p, kWhiteLevel, SpanTarget{span.color, span.depth, x0, count, span.row, span.width},
+                                                SpanRun{&whole, 1}, c);
 }
 
 namespace {
@@ -264,8 +225,8 @@ namespace {
 // shaded by one kernel call.
 class RunGatherer {
 public:
-    RunGatherer(const Pipeline& pipeline, const KernelChoice& kernels, const SpanRow& row, int x)
-        : p(pipeline), shade(kernels), span(row), runX(x)
+    RunGatherer(const Pipeline& pipeline, const KernelChoice& kernels, const SpanRow& row, int x, SpanCursor& colour)
+        : cursor(colour), p(pipeline), shade(kernels), span(row), runX(x)
     {
     }
     ~RunGatherer() { Shade(); }
@@ -279,8 +240,6 @@ public:
         pieces[count++] = piece;
         pixels += piece.n;
     }
-
-    SpanCursor cursor;
 
 private:
     void Shade()
@@ -298,6 +257,7 @@ private:
     }
 
     static constexpr int kMaxPieces = 64;
+    SpanCursor& cursor;  // colour, alpha and q, stepped on by each run
     const Pipeline& p;
     const KernelChoice& shade;
     const SpanRow& span;
@@ -313,19 +273,16 @@ private:
 
 // Flattened: the level choice, the texel cursor and the gathering of runs
 // are inlined into the segment loop.
-__attribute__((flatten)) void TriangleSpans::DrawTextured(const SpanRow& span, int x0, int x1,
-                                                          const SpanCursor& colour)
+__attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const SpanRow& span, int x0, int x1,
+                                                                    SpanCursor& colour)
 {
-    RunGatherer runs(p, shade, span, x0);
-    runs.cursor = colour;
+    RunGatherer runs(p, shade, span, x0, colour);
     const double yc = span.row + 0.5;
     const double xFirst = x0 + 0.5;
     // Divide by q every kSegment pixels, step linearly between.
     constexpr float kMinQ = 1e-20f;
     const TexGradients& gradients = levels.Gradients();
     const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
-    const float fullSegment = static_cast<float>(kSegment);
-    const float dS16 = dS * fullSegment, dT16 = dT * fullSegment, dQ16 = dQ * fullSegment;
     float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
     float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
     float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
@@ -343,8 +300,7 @@ __attribute__((flatten)) void TriangleSpans::DrawTextured(const SpanRow& span, i
         // segment's last pixel when it ends the span.
         const int steps = x + n >= x1 ? n - 1 : n;
         const float fs = static_cast<float>(steps);
-        const bool full = steps == kSegment;
-        const float S1 = S + (full ? dS16 : dS * fs), T1 = T + (full ? dT16 : dT * fs), Q1 = Q + (full ? dQ16 : dQ * fs);
+        const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
         const float invQ1 = 1.0f / std::max(Q1, kMinQ);
         const float s1 = S1 * invQ1, t1 = T1 * invQ1;
         // Pixels of the segment in pieces of one level (and filter): a piece
@@ -386,6 +342,29 @@ __attribute__((flatten)) void TriangleSpans::DrawTextured(const SpanRow& span, i
         s0 = s1, t0 = t1, invQ0 = invQ1;
         levelStart = levelEnd;
         magnifiedStart = magnifiedEnd;
+    }
+}
+
+void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ClipRect& clip,
+                       const RasterTarget& target, RowRange rows)
+{
+    if (p.discardAll)
+        return;
+    const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
+    const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
+    TriangleSpans spans(tri, p, shade);
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        const double yc = row + 0.5;
+        const double xLong = tri.longEdge.At(yc);
+        const double xShort = (yc < tri.yMiddle ? tri.lowerEdge : tri.upperEdge).At(yc);
+        const double xl = tri.longOnLeft ? xLong : xShort;
+        const double xr = tri.longOnLeft ? xShort : xLong;
+        const int x0 = std::max(clip.x0, static_cast<int>(Ceil(std::max(xl - 0.5, -1e7))));
+        const int x1 = std::min(clip.x1, static_cast<int>(Ceil(std::min(xr - 0.5, 1e7))));
+        if (x0 >= x1)
+            continue;
+        const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(target.width);
+        spans.Draw(SpanRow{target.color + offset, target.depth + offset, target.width, row}, x0, x1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pipeline.h"
+#include "raster_band.h"
 #include "setup_triangle.h"
 #include "span_kernels.h"
 
@@ -72,7 +73,7 @@ public:
 private:
     // The textured span from its colour cursor on: the perspective division
     // every 16 pixels, pieces of one level, runs of pieces to the kernels.
-    void DrawTextured(const SpanRow& row, int x0, int x1, const SpanCursor& colour);
+    void DrawTextured(const SpanRow& row, int x0, int x1, SpanCursor& colour);
 
     const Triangle& tri;
     const Pipeline& p;
@@ -80,5 +81,11 @@ private:
     const ColourPlanes colours;
     LevelChooser levels;
 };
+
+// The triangle's rows within the clip rectangle and the rows given: each
+// row's span from the edges, set up and shaded with the kernels chosen for
+// the pipeline (ChooseSpanKernels).
+void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const KernelChoice& shade,
+                       const ClipRect& clip, const RasterTarget& target, RowRange rows);
 
 }  // namespace glide3x
