@@ -35,7 +35,8 @@ KernelSet RequestedKernelSet(KernelSet best)
         return best;
     KernelSet wanted = best;
     if (!KernelSetNamed(env, wanted)) {
-        std::fprintf(stderr, "glide3x: GLIDE3X_SIMD=%s names no kernel set (scalar, sse2, avx2, avx512); using the best one\n",
+        std::fprintf(stderr,
+                     "glide3x: GLIDE3X_SIMD=%s names no kernel set (scalar, sse2, avx2, avx512); using the best one\n",
                      env);
         return best;
     }

@@ -235,8 +235,8 @@ inline void BlendWithFrame(const Pipeline& p, uint16_t frame, PixelColour& c)
 // dither; a pixel that fails the depth test or the chroma key is left as
 // it is.
 template <bool Textured, bool Bilinear, BlendMode Blend>
-__attribute__((always_inline)) inline void ShadePixel(const ScalarRun& run, const ScalarSteps& v, const SpanTarget& target,
-                                                      int x)
+__attribute__((always_inline)) inline void ShadePixel(const ScalarRun& run, const ScalarSteps& v,
+                                                      const SpanTarget& target, int x)
 {
     const Pipeline& p = run.p;
     const uint32_t d = DepthFromQ(v.q);

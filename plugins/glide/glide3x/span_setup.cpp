@@ -11,9 +11,78 @@ namespace glide3x {
 
 namespace {
 
-// std::floor, the same values (signed zeros, infinities and
-// NaN included) without a library call where the processor has no rounding
-// instruction: a value of 2^23 or more is an integer already.
+// The colour and alpha of one triangle under the pipeline's sources, lane by
+// lane r, g, b, a: the planes, the scales on the iterated values and the
+// constants of the others.
+struct ColourPlanes {
+    alignas(16) double at0[4];
+    alignas(16) double dx[4];
+    alignas(16) double dy[4];
+    alignas(16) double scale[4];
+    alignas(16) double constant[4];
+    alignas(16) uint64_t iterated[4];  // all ones where the lane is iterated
+
+    ColourPlanes(const Triangle& tri, const Pipeline& p);
+};
+
+// The triangle's texture gradients that the level of detail needs.
+struct TexGradients {
+    float sdx, sdy, tdx, tdy, qdx, qdy;
+    explicit TexGradients(const Triangle& tri);
+};
+
+// The level choice of one triangle. Where q is the same at every pixel (the
+// triangle's q plane is flat), every pixel whose s and t are finite has the
+// same footprint, so the level is chosen once for the whole triangle.
+class LevelChooser {
+public:
+    LevelChooser(const Pipeline& p, const Triangle& tri);
+    const TexGradients& Gradients() const { return gradients; }
+    // The mip level for a pixel where s, t (texture units) and 1/q are
+    // given, and whether the texture is magnified there.
+    int Choose(float s, float t, float invQ, bool& magnified);
+
+private:
+    const Pipeline& pipeline;
+    const TexGradients gradients;
+    const bool flatQ;
+    bool known = false;
+    bool levelMagnified = false;
+    int level = 0;
+};
+
+// The pixels of one row a span may touch; the row belongs to the calling
+// thread alone.
+struct SpanRow {
+    uint16_t* color;  // the row's first pixel
+    uint16_t* depth;
+    int width;
+    int row;
+};
+
+// The spans of one triangle under one pipeline and its kernels.
+class TriangleSpans {
+public:
+    TriangleSpans(const Triangle& tri, const Pipeline& p, const KernelChoice& shade);
+    // Shades the pixels [x0, x1) of the row.
+    void Draw(const SpanRow& row, int x0, int x1);
+
+private:
+    // The textured span from its colour cursor on: the perspective division
+    // every 16 pixels, pieces of one level, runs of pieces to the kernels.
+    void DrawTextured(const SpanRow& row, int x0, int x1, SpanCursor& colour);
+
+    const Triangle& tri;
+    const Pipeline& p;
+    const KernelChoice& shade;
+    const ColourPlanes colours;
+    LevelChooser levels;
+};
+
+
+// std::floor, the same values (signed zeros, infinities and NaN included)
+// without a library call where the processor has no rounding instruction: a
+// value of 2^23 or more is an integer already.
 inline float Floor(float v)
 {
     constexpr float kIntegral = 8388608.0f;  // 2^23
@@ -151,8 +220,6 @@ const SampledLevel kWhiteLevel = [] {
     return lv;
 }();
 
-}  // namespace
-
 ColourPlanes::ColourPlanes(const Triangle& tri, const Pipeline& p)
 {
     const int attributes[4] = {AttrR, AttrG, AttrB, AttrA};
@@ -215,11 +282,9 @@ __attribute__((always_inline)) inline void TriangleSpans::Draw(const SpanRow& sp
     }
     const TexelPiece whole{0, 0, 0, 0, count};
     const SpanKernels& kernels = shade.For(count);
-    (p.textured ? kernels.point : kernels.flat)(p, kWhiteLevel, SpanTarget{span.color, span.depth, x0, count, span.row, span.width},
-                                                SpanRun{&whole, 1}, c);
+    const SpanTarget target{span.color, span.depth, x0, count, span.row, span.width};
+    (p.textured ? kernels.point : kernels.flat)(p, kWhiteLevel, target, SpanRun{&whole, 1}, c);
 }
-
-namespace {
 
 // The pieces of a span gathered into runs of one level and filter, each run
 // shaded by one kernel call.
@@ -249,8 +314,8 @@ private:
         const SampledLevel& lv = p.texture.levels[runLevel];
         const bool bilinear = runMagnified ? p.bilinearMag : p.bilinearMin;
         const SpanKernels& kernels = shade.For(pixels);
-        (bilinear ? kernels.bilinear : kernels.point)(p, lv, SpanTarget{span.color, span.depth, runX, pixels, span.row, span.width},
-                                                       SpanRun{pieces, count}, cursor);
+        const SpanTarget target{span.color, span.depth, runX, pixels, span.row, span.width};
+        (bilinear ? kernels.bilinear : kernels.point)(p, lv, target, SpanRun{pieces, count}, cursor);
         runX += pixels;
         pixels = 0;
         count = 0;
@@ -269,10 +334,8 @@ private:
     int pixels = 0;
 };
 
-}  // namespace
-
-// Flattened: the level choice, the texel cursor and the gathering of runs
-// are inlined into the segment loop.
+// Inlined into Draw, and the level choice, the texel cursor and the
+// gathering of runs into its segment loop.
 __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const SpanRow& span, int x0, int x1,
                                                                     SpanCursor& colour)
 {
@@ -344,6 +407,8 @@ __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const Spa
         magnifiedStart = magnifiedEnd;
     }
 }
+
+}  // namespace
 
 void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ClipRect& clip,
                        const RasterTarget& target, RowRange rows)
