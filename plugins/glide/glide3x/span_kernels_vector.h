@@ -1,5 +1,6 @@
 // The vector kernels, written once over a lane type V and included by one
-// file per instruction set (V: four lanes of SSE2, eight of AVX2). Every
+// file per instruction set (V: four lanes of SSE2, eight of AVX2, sixteen
+// of AVX-512); the scalar kernels are span_kernels_scalar.cpp. Every
 // lane is one pixel and holds 32-bit values; each step is the scalar
 // kernel's integer arithmetic lane by lane, so the pixels are the same.
 // Everything here has internal linkage: each instruction set's file keeps
