@@ -247,4 +247,69 @@ TEST_F(PresentAtNextSwap, ClosingTheContextShowsTheWaitingFrame)
     EXPECT_GE(WindowPixel(400, 240).b, 240);
 }
 
+// A frame of many batches drawn by several threads: the swap returns before
+// they are done, and whatever shows or reads the frame waits for it, so the
+// window and the front buffer get the whole frame, never part of one.
+class PresentHeavyFrame : public PresentFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        Open(GetParam());
+        grRasterThreads(3);
+    }
+    // The screen in 8 x 8 squares of the colour, two triangles each: more
+    // commands than one batch holds.
+    void DrawSquares(float r, float g, float b)
+    {
+        grBufferClear(0, 0, 0xFFFF);
+        for (int y = 0; y < 480; y += 8) {
+            for (int x = 0; x < 640; x += 8) {
+                const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+                Vertex square[4] = {{x0, y0, 1, r, g, b, 255, 0, 0},
+                                    {x0 + 8, y0, 1, r, g, b, 255, 0, 0},
+                                    {x0 + 8, y0 + 8, 1, r, g, b, 255, 0, 0},
+                                    {x0, y0 + 8, 1, r, g, b, 255, 0, 0}};
+                grDrawVertexArrayContiguous(GR_POLYGON, 4, square, sizeof(Vertex));
+            }
+        }
+    }
+    // The window is the colour at points spread over the picture.
+    void ExpectWindow(bool (*is)(SDL_Color), const char* what)
+    {
+        for (int y = 5; y < 480; y += 59)
+            for (int x = 85; x < 720; x += 71)
+                EXPECT_TRUE(is(WindowPixel(x, y))) << what << " at (" << x << ", " << y << ")";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, PresentHeavyFrame, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "AtTheNextSwap" : "AtTheSwap");
+});
+
+TEST_P(PresentHeavyFrame, FramesSwappedBackToBackReachTheWindowAndTheFrontBufferWhole)
+{
+    const auto isBlue = [](SDL_Color c) { return c.b >= 240 && c.r < 16 && c.g < 16; };
+    const auto isGreen = [](SDL_Color c) { return c.g >= 240 && c.r < 16 && c.b < 16; };
+    for (int round = 0; round < 3; ++round) {
+        DrawSquares(0, 0, 255);
+        grBufferSwap(0);
+        DrawSquares(0, 255, 0);
+        grBufferSwap(0);
+        const bool atNextSwap = GetParam();
+        if (!atNextSwap)
+            ExpectWindow(isGreen, "the green frame at its swap");
+        // An empty frame: no batch handed over waits for the green one. It is
+        // the buffer of the blue frame, untouched.
+        grBufferSwap(0);
+        if (atNextSwap)
+            ExpectWindow(isGreen, "the green frame at the next swap");
+        else
+            ExpectWindow(isBlue, "the empty frame at its swap");
+        std::vector<uint16_t> front(640 * 480);
+        ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
+        for (size_t i = 0; i < front.size(); i += 997)
+            ASSERT_EQ(front[i], kBlue) << "pixel " << i;
+    }
+}
+
 }  // namespace

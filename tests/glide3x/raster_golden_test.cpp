@@ -1,20 +1,30 @@
 // Pinned pictures of the rasterizer: scenes of many overlapping triangles
-// under each state combination the layer supports, drawn with 1 and with 7
-// threads and by each kernel set (scalar, SSE2, AVX2, AVX-512: GLIDE3X_SIMD; a set the
-// processor lacks falls back to a lesser one), must give exactly the colour
-// and depth buffers they gave when the hashes were taken. Any change of any pixel shows here, so a faster
-// rasterizer can be checked against the one it replaces.
+// under each state combination the layer supports. Drawn by the scalar
+// kernels on one thread, each must give exactly the colour and depth
+// buffers it gave when the hashes were taken; drawn by every other kernel
+// set (GLIDE3X_SIMD: SSE2, AVX2, AVX-512; a set the processor lacks falls
+// back to a lesser one) and with 1 and 7 threads, each must give exactly the
+// buffers of the scalar one-thread drawing. Any change of any pixel shows
+// here, and an intended change of the picture is re-pinned in one place.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "plugins/glide/glide3x/span_kernels.h"
 #include "tests/glide3x/board_fixture.h"
 
 namespace {
+
+using glide3x::KernelSet;
+using glide3x::KernelSetName;
+using glide3x::KernelSetNamed;
+using glide3x::kKernelSetNames;
 
 // A small fixed generator, so the scenes are the same on every platform.
 class Lcg {
@@ -60,18 +70,24 @@ std::vector<uint16_t> PatternTexture()
     return texels;
 }
 
-class RasterGolden : public BoardTest, public ::testing::WithParamInterface<const char*> {
+struct GoldenCase;
+
+// Both buffers of a drawing.
+struct Picture {
+    std::vector<uint16_t> color, depth;
+};
+
+class RasterGolden : public BoardTest, public ::testing::WithParamInterface<GoldenCase> {
 public:
-    void SetUp() override
-    {
-        setenv("GLIDE3X_SIMD", GetParam(), 1);
-        BoardTest::SetUp();
-    }
     void TearDown() override
     {
         BoardTest::TearDown();
         unsetenv("GLIDE3X_SIMD");
     }
+
+    // The case drawn on a board opened anew with the kernel set and the
+    // raster helper threads.
+    Picture DrawCase(const GoldenCase& c, const char* kernelSet, int helpers);
 
     // Big perspective triangles across the screen, then small ones.
     void DrawScene(uint32_t seed, int count, float maxSize)
@@ -137,11 +153,6 @@ public:
         grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ZERO, GR_BLEND_ZERO);
     }
 
-    uint64_t Hash()
-    {
-        grFinish();
-        return Fnv1a(ReadAll(GR_BUFFER_AUXBUFFER), Fnv1a(ReadAll()));
-    }
 
     std::vector<uint16_t> texture = PatternTexture();
 };
@@ -151,6 +162,8 @@ struct GoldenCase {
     std::function<void(RasterGolden&)> draw;
     uint64_t hash;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<GoldenCase> Cases()
 {
@@ -251,26 +264,87 @@ std::vector<GoldenCase> Cases()
     };
 }
 
-TEST_P(RasterGolden, EveryStateCombinationKeepsItsPinnedPicture)
+Picture RasterGolden::DrawCase(const GoldenCase& c, const char* kernelSet, int helpers)
 {
-    const std::vector<GoldenCase> cases = Cases();
-    for (const GoldenCase& c : cases) {
-        for (int threads : {0, 6}) {
-            grRasterThreads(threads);
-            grClipWindow(0, 0, kWidth, kHeight);
-            grBufferClear(0x203040, 0, 0xFFFF);
-            UseIteratedColour();
-            grDepthBufferMode(GR_DEPTHBUFFER_DISABLE);
-            grDepthMask(FXTRUE);
-            grFogMode(GR_FOG_DISABLE);
-            grChromakeyMode(GR_CHROMAKEY_DISABLE);
-            c.draw(*this);
-            const uint64_t hash = Hash();
-            EXPECT_EQ(hash, c.hash) << c.name << " with " << threads << " helper threads: 0x" << std::hex << hash;
+    BoardTest::TearDown();
+    setenv("GLIDE3X_SIMD", kernelSet, 1);
+    BoardTest::SetUp();
+    grRasterThreads(helpers);
+    grClipWindow(0, 0, kWidth, kHeight);
+    grBufferClear(0x203040, 0, 0xFFFF);
+    UseIteratedColour();
+    grDepthBufferMode(GR_DEPTHBUFFER_DISABLE);
+    grDepthMask(FXTRUE);
+    grFogMode(GR_FOG_DISABLE);
+    grChromakeyMode(GR_CHROMAKEY_DISABLE);
+    c.draw(*this);
+    grFinish();
+    return {ReadAll(), ReadAll(GR_BUFFER_AUXBUFFER)};
+}
+
+// Where two buffers first differ, as (x, y) from the bottom.
+std::string FirstDifference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int width)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return "first at (" + std::to_string(i % static_cast<size_t>(width)) + ", " +
+                   std::to_string(i / static_cast<size_t>(width)) + ")";
+    return a.size() == b.size() ? "none" : "the sizes";
+}
+
+TEST_P(RasterGolden, ScalarOneThreadKeepsThePinnedPictureAndEverySetAndThreadCountDrawsIt)
+{
+    const GoldenCase& c = GetParam();
+    const Picture reference = DrawCase(c, "scalar", 0);
+    const uint64_t hash = Fnv1a(reference.depth, Fnv1a(reference.color));
+    EXPECT_EQ(hash, c.hash) << c.name << ", scalar kernels, one thread: 0x" << std::hex << hash;
+    for (const KernelSetName& set : kKernelSetNames) {
+        for (int helpers : {0, 6}) {
+            if (set.set == KernelSet::Scalar && helpers == 0)
+                continue;
+            const Picture picture = DrawCase(c, set.name, helpers);
+            EXPECT_TRUE(picture.color == reference.color)
+                << c.name << ", " << set.name << " with " << helpers
+                << " helper threads: colour differs from scalar one-thread, "
+                << FirstDifference(picture.color, reference.color, kWidth);
+            EXPECT_TRUE(picture.depth == reference.depth)
+                << c.name << ", " << set.name << " with " << helpers
+                << " helper threads: depth differs from scalar one-thread, "
+                << FirstDifference(picture.depth, reference.depth, kWidth);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KernelSets, RasterGolden, ::testing::Values("scalar", "sse2", "avx2", "avx512"));
+std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info)
+{
+    std::string name;
+    for (const char* ch = info.param.name; *ch; ++ch)
+        name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RasterGolden, ::testing::ValuesIn(Cases()), CaseName);
+
+// Every kernel set has one name, and GLIDE3X_SIMD takes exactly those.
+TEST(KernelSetNames, EverySetIsNamedOnceAndOnlyItsNameIsTaken)
+{
+    constexpr int kSets = static_cast<int>(KernelSet::Avx512) + 1;
+    bool named[kSets] = {};
+    for (const KernelSetName& entry : kKernelSetNames) {
+        KernelSet set = KernelSet::Scalar;
+        ASSERT_TRUE(KernelSetNamed(entry.name, set)) << entry.name;
+        EXPECT_EQ(set, entry.set) << entry.name;
+        const int index = static_cast<int>(entry.set);
+        ASSERT_LT(index, kSets);
+        EXPECT_FALSE(named[index]) << entry.name;
+        named[index] = true;
+    }
+    for (bool n : named)
+        EXPECT_TRUE(n);
+    for (const char* other : {"", "AVX2", "avx", "avx5120", "sse", "scalar "}) {
+        KernelSet set = KernelSet::Avx2;
+        EXPECT_FALSE(KernelSetNamed(other, set)) << '"' << other << '"';
+    }
+}
 
 }  // namespace

@@ -1,14 +1,19 @@
 // Pinned frames of the real game through the real Glide plug-in: the menu
 // over the attract flight, the level title, the approach and play of level 1
 // with enemies out, and its bonus screen, in more than one environment and
-// resolution. Each screenshot must hash to the value it had when the hashes
-// were taken, so a change of the rasterizer that moves any pixel shows here.
+// resolution. Drawn by the scalar kernels on one thread, each screenshot
+// must hash to the value it had when the hashes were taken, so a change of
+// the rasterizer that moves any pixel shows here; drawn by every kernel set
+// with the run's thread count, each must be the scalar one-thread picture,
+// so an intended change of the picture is re-pinned in one place.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "plugins/glide/glide3x/span_kernels.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_vorna.h"
 
@@ -42,9 +47,9 @@ uint64_t HashImage(const RgbImage& image)
     return hash;
 }
 
-const std::vector<PinnedRun>& Runs()
+std::vector<PinnedRun> Runs()
 {
-    static const std::vector<PinnedRun> runs = {
+    return {
         {"menu over the attract flight", "1", "640x480", false, "1", {{200, 0x9a2de8567759f158ull}}},
         {"level 1 at 640 x 480", "7", "640x480", true, "3",
          {{15, 0x7a61575d970f973dull},
@@ -54,37 +59,64 @@ const std::vector<PinnedRun>& Runs()
           {555, 0xa3236d7c5d91b5d7ull}}},
         {"level 1 at 1024 x 768", "4", "1024x768", true, "8", {{100, 0xc9e8c73842f779ebull}, {330, 0x3304e62c29301b2cull}}},
     };
-    return runs;
 }
 
-TEST(GlideFrames, EachPinnedFrameKeepsItsPicture)
+void PrintTo(const PinnedRun& run, std::ostream* os) { *os << run.name; }
+
+// The run's screenshots drawn by the kernel set with the thread count, as
+// hashes in the order of run.frames.
+std::vector<uint64_t> Screenshots(const PinnedRun& run, const char* kernelSet, const char* threads)
 {
     const std::string dir = MakeTempDir("glide-frames");
-    for (const PinnedRun& run : Runs()) {
-        const int last = run.frames.back().frame;
-        RunOptions o;
-        o.args = {"--renderer", "glide", "--no-setup", "--fixed-step", "0.02", "--seed", run.seed, "--resolution",
-                  run.resolution, "--frames", std::to_string(last)};
-        if (run.scripted) {
-            o.args.push_back("--script");
-            o.args.push_back(kScript);
-        }
-        for (const PinnedFrame& f : run.frames) {
-            o.args.push_back("--screenshot");
-            o.args.push_back(std::to_string(f.frame) + ":" + dir + "/" + std::to_string(f.frame) + ".png");
-        }
-        o.env = {{"GLIDE3X_THREADS", run.threads}};
-        o.timeoutSeconds = 600;
-        const ProcessResult r = RunVorna(o);
-        ASSERT_EQ(r.exitCode, 0) << run.name << ": " << r.output;
-        for (const PinnedFrame& f : run.frames) {
-            RgbImage image;
-            ASSERT_TRUE(ReadPng(dir + "/" + std::to_string(f.frame) + ".png", image)) << run.name;
-            const uint64_t hash = HashImage(image);
-            EXPECT_EQ(hash, f.hash) << run.name << ", frame " << f.frame << ": 0x" << std::hex << hash;
-        }
+    RunOptions o;
+    o.args = {"--renderer", "glide", "--no-setup", "--fixed-step", "0.02", "--seed", run.seed, "--resolution",
+              run.resolution, "--frames", std::to_string(run.frames.back().frame)};
+    if (run.scripted) {
+        o.args.push_back("--script");
+        o.args.push_back(kScript);
+    }
+    for (const PinnedFrame& f : run.frames) {
+        o.args.push_back("--screenshot");
+        o.args.push_back(std::to_string(f.frame) + ":" + dir + "/" + std::to_string(f.frame) + ".png");
+    }
+    o.env = {{"GLIDE3X_THREADS", threads}, {"GLIDE3X_SIMD", kernelSet}};
+    o.timeoutSeconds = 600;
+    const ProcessResult r = RunVorna(o);
+    EXPECT_EQ(r.exitCode, 0) << run.name << ", " << kernelSet << ", " << threads << " threads: " << r.output;
+    std::vector<uint64_t> hashes;
+    for (const PinnedFrame& f : run.frames) {
+        RgbImage image;
+        EXPECT_TRUE(ReadPng(dir + "/" + std::to_string(f.frame) + ".png", image))
+            << run.name << ", " << kernelSet << ", frame " << f.frame;
+        hashes.push_back(HashImage(image));
     }
     RemoveTree(dir);
+    return hashes;
 }
+
+class GlideFrames : public ::testing::TestWithParam<PinnedRun> {};
+
+TEST_P(GlideFrames, ScalarOneThreadKeepsThePinnedFramesAndEverySetDrawsThem)
+{
+    const PinnedRun& run = GetParam();
+    const std::vector<uint64_t> reference = Screenshots(run, "scalar", "1");
+    ASSERT_EQ(reference.size(), run.frames.size());
+    for (size_t i = 0; i < run.frames.size(); ++i)
+        EXPECT_EQ(reference[i], run.frames[i].hash)
+            << run.name << ", frame " << run.frames[i].frame << ", scalar, one thread: 0x" << std::hex << reference[i];
+    for (const glide3x::KernelSetName& set : glide3x::kKernelSetNames) {
+        if (set.set == glide3x::KernelSet::Scalar && std::string(run.threads) == "1")
+            continue;
+        const std::vector<uint64_t> hashes = Screenshots(run, set.name, run.threads);
+        for (size_t i = 0; i < hashes.size() && i < reference.size(); ++i)
+            EXPECT_EQ(hashes[i], reference[i]) << run.name << ", frame " << run.frames[i].frame << ": " << set.name
+                                               << " with " << run.threads << " threads differs from scalar one-thread";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GlideFrames, ::testing::ValuesIn(Runs()),
+                         [](const ::testing::TestParamInfo<PinnedRun>& info) {
+                             return std::to_string(info.index);
+                         });
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "board.h"
 #include "glide.h"
-#include "pipeline_builder.h"
-#include "raster.h"
+#include "setup_pipeline.h"
+#include "raster_band.h"
 
 using namespace glide3x;
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <thread>
 
-#include "pipeline_builder.h"
+#include "setup_pipeline.h"
 #include "presenter.h"
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 
@@ -183,7 +183,10 @@ void Board::Dispatch()
     if (batch.empty())
         return;
     batch.bins.Build(batch.commands, fb.height);
-    threads.Start(batch, fb);
+    // Start waits for the batch before this one: the only wait of a frame
+    // on the drawing of the one before.
+    threads.Start(batch, RasterTarget{fb.color[fb.back].data(), fb.depth.data(), fb.width});
+    drawnInto = fb.back;
     recordingIndex = 1 - recordingIndex;
     // The batch drawn before this one is done (Start waited for it).
     recording().Clear();
@@ -202,11 +205,18 @@ void Board::Finish()
     ShowWaitingFrame();
 }
 
+void Board::WaitForFront()
+{
+    if (drawnInto == fb.front())
+        threads.Wait();
+}
+
 void Board::ShowWaitingFrame()
 {
     if (!frameWaiting)
         return;
     frameWaiting = false;
+    WaitForFront();
     presenter->Present(fb.color[fb.front()].data(), origin == GR_ORIGIN_LOWER_LEFT);
 }
 
@@ -217,9 +227,13 @@ void Board::Swap()
     // This frame's last batch goes to the raster threads before the frame
     // swapped last is shown, so the two overlap; the threads draw into the
     // back buffer only, and that frame is the front one until the flip.
+    // The swap does not wait for this frame: the threads go on drawing it
+    // into what becomes the front buffer while the caller records the next
+    // frame into the other one, whose frame has been shown. Whatever needs
+    // this frame's pixels waits for them: the next batch handed over, a
+    // read-back, presenting it.
     Dispatch();
     ShowWaitingFrame();
-    threads.Wait();
     fb.back = fb.front();
     frameWaiting = presenter && passThrough;
     if (!presentAtNextSwap)

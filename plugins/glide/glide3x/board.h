@@ -8,7 +8,7 @@
 
 #include "glide.h"
 #include "pipeline.h"
-#include "raster.h"
+#include "raster_band.h"
 #include "raster_threads.h"
 #include "texture_unit.h"
 
@@ -72,6 +72,8 @@ public:
     void Clear(uint16_t colour, uint16_t depth);
     // The frame becomes the front buffer; it is shown at once or, by
     // default, at the next swap while the raster threads draw that one.
+    // The swap hands the frame's last batch to the raster threads and
+    // returns without waiting for it; the next batch waits.
     void Swap();
     void Flush();
     // Flush, and show the swapped frame still waiting to be shown.
@@ -95,8 +97,11 @@ private:
     // Hands the recorded batch to the raster threads and starts a new one.
     void Dispatch();
     RasterBatch& recording() { return batches[recordingIndex]; }
-    // Shows the front buffer if a swap left it waiting to be shown.
+    // Shows the front buffer if a swap left it waiting to be shown, once
+    // it is drawn.
     void ShowWaitingFrame();
+    // Returns when no batch in flight draws into the front buffer.
+    void WaitForFront();
 
     bool open = false;
     Framebuffer fb;
@@ -110,6 +115,8 @@ private:
     RasterBatch batches[2];
     int recordingIndex = 0;
     RasterThreads threads;
+    // The colour buffer the batch handed over last draws into.
+    int drawnInto = 1;
 };
 
 Board& TheBoard();

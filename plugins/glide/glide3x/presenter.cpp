@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pixel_expand.h"
+#include "present_expand.h"
 #include "raster_threads.h"
 
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "strip_workers.h"
+#include "present_strips.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -60,13 +60,13 @@ void RasterThreads::Resize(int helpers)
         workers.emplace_back(&RasterThreads::WorkerLoop, this, current.generation);
 }
 
-void RasterThreads::Start(const RasterBatch& batch, Framebuffer& fb)
+void RasterThreads::Start(const RasterBatch& batch, const RasterTarget& target)
 {
     Wait();
     {
         std::lock_guard<std::mutex> lock(mutex);
         current.batch = &batch;
-        current.fb = &fb;
+        current.target = target;
         current.bandCount = batch.bins.bandCount();
         ++current.generation;
         finished.store(0, std::memory_order_relaxed);
@@ -91,7 +91,7 @@ int RasterThreads::Claim(const Job& job)
 void RasterThreads::DrawBands(const Job& job)
 {
     for (int band = Claim(job); band >= 0; band = Claim(job)) {
-        job.batch->DrawBand(band, *job.fb);
+        DrawBand(*job.batch, band, job.target);
         if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.bandCount) {
             std::lock_guard<std::mutex> lock(mutex);
             done.notify_all();

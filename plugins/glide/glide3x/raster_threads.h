@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "raster_batch.h"
+#include "bin_batch.h"
 
 namespace glide3x {
 
@@ -28,14 +28,14 @@ public:
     // Starts drawing the batch (its bins built); the batch and the buffers
     // stay untouched by the caller until Wait returns. At most one batch is
     // in flight: Start waits for the one before.
-    void Start(const RasterBatch& batch, Framebuffer& fb);
+    void Start(const RasterBatch& batch, const RasterTarget& target);
     // Returns when the batch in flight, if any, is drawn.
     void Wait();
 
 private:
     struct Job {
         const RasterBatch* batch = nullptr;
-        Framebuffer* fb = nullptr;
+        RasterTarget target;
         uint32_t generation = 0;
         int bandCount = 0;
     };

@@ -1,11 +1,11 @@
 // The vector kernels on AVX2, eight pixels at a time. This file alone is
 // built for AVX2; its kernels are chosen only where the processor has it.
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include "span_kernel_vector.h"
+#include "span_kernels_vector.h"
 
 namespace glide3x {
 

@@ -1,12 +1,12 @@
 // The vector kernels on AVX-512 (F, BW, DQ), sixteen pixels at a time: a
 // whole segment of a span in one group. This file alone is built for
 // AVX-512; its kernels are chosen only where the processor has it.
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 #if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512DQ__)
 #include <immintrin.h>
 
-#include "span_kernel_vector.h"
+#include "span_kernels_vector.h"
 
 namespace glide3x {
 

@@ -1,12 +1,12 @@
 // The scalar kernels: every state combination, one pixel at a time. They
-// define the pixels; the vector kernels give the same ones faster.
+// define the pixels; the vector kernels (SSE2, AVX2, AVX-512) give the same
+// ones faster. They take the runs too short for a vector group and the
+// states the vector kernels do not (depth functions other than less,
+// general blend factors).
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "span_kernel.h"
+#include "span_kernels.h"
+#include "span_pixel_ops.h"
 
 namespace glide3x {
 
@@ -65,16 +65,6 @@ inline void UnpackPixel(uint32_t p, uint32_t& r, uint32_t& g, uint32_t& b)
 
 // ------------------------------------------------------------------ sampling
 
-[[maybe_unused]] inline uint64_t Spread(uint32_t c)
-{
-    return (c & 0x00FF00FFull) | (static_cast<uint64_t>(c & 0xFF00FF00u) << 24);
-}
-
-[[maybe_unused]] inline uint32_t Gather(uint64_t v)
-{
-    return static_cast<uint32_t>(v & 0x00FF00FFu) | static_cast<uint32_t>((v >> 24) & 0xFF00FF00u);
-}
-
 inline int WrapOrClamp(int i, int mask, bool clamp)
 {
     if (!clamp)
@@ -113,33 +103,7 @@ __attribute__((always_inline)) inline uint32_t SampleBilinear(const SampledLevel
     }
     const uint32_t* row0 = lv.texels + (y0 << lv.widthShift);
     const uint32_t* row1 = lv.texels + (y1 << lv.widthShift);
-#if defined(__SSE2__)
-    // Channels as 16-bit pairs (left, right), weighted by (16 - fx, fx),
-    // then the two rows by (16 - fy, fy).
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row0[x0])), _mm_cvtsi32_si128(static_cast<int>(row0[x1]))),
-        zero);
-    const __m128i bottom = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row1[x0])), _mm_cvtsi32_si128(static_cast<int>(row1[x1]))),
-        zero);
-    const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (16 - fx)));
-    const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (16 - fy)));
-    const __m128i upper = _mm_madd_epi16(top, wx);
-    const __m128i lower = _mm_madd_epi16(bottom, wx);
-    const __m128i rows = _mm_unpacklo_epi16(_mm_packs_epi32(upper, upper), _mm_packs_epi32(lower, lower));
-    const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(rows, wy), 8);
-    const __m128i packed = _mm_packs_epi32(sum, sum);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
-#else
-    const uint64_t w11 = fx * fy;
-    const uint64_t w01 = (16 - fx) * fy;
-    const uint64_t w10 = fx * (16 - fy);
-    const uint64_t w00 = 256 - w11 - w01 - w10;
-    const uint64_t sum =
-        Spread(row0[x0]) * w00 + Spread(row0[x1]) * w10 + Spread(row1[x0]) * w01 + Spread(row1[x1]) * w11;
-    return Gather(sum >> 8);
-#endif
+    return FilterTexels(row0[x0], row0[x1], row1[x0], row1[x1], fx, fy);
 }
 
 // ------------------------------------------------------------------ depth
@@ -179,151 +143,139 @@ inline uint32_t BlendFactor(GrAlphaBlendFnc_t f, bool source, uint32_t srcC, uin
 
 // ------------------------------------------------------------------ spans
 
-template <bool Textured, bool Bilinear, BlendMode Blend>
-void ShadeRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, SpanCursor& c)
-{
-    uint16_t* __restrict color = target.color;
-    uint16_t* __restrict depth = target.depth;
-    int x = target.x;
-    const int n = target.n;
-    const DitherRow row(target.row, p.dither);
-    const uint16_t* __restrict ditherBase = row.base;
-    const bool ditherOn = row.enabled;
-    const SampledLevel level = lv;
-    const bool depthTest = p.depthTest;
-    const bool lessTest = p.depthFunction == GR_CMP_LESS;
-    const bool depthWrite = p.depthWrite;
-    const bool chroma = p.chromaKey;
-    const bool texelRgb = p.texelRgb;
-    const bool texelAlpha = p.texelAlpha;
-    const bool fog = p.fog;
-    const bool clampS = p.clampS, clampT = p.clampT;
-    const uint16_t* fogAmount = fog ? p.fogLut->amount : nullptr;
-    const int fogR = p.fogRgb[0], fogG = p.fogRgb[1], fogB = p.fogRgb[2];
-    const uint32_t key = p.chromaRgb;
+// What a run keeps for all its pixels.
+struct ScalarRun {
+    const Pipeline& p;
+    const SampledLevel level;
+    const uint16_t* ditherBase;
+    bool ditherOn;
+    bool lessTest;
+    const uint16_t* fogAmount;
 
-    int32_t s = c.s, t = c.t, r = c.r, g = c.g, b = c.b, a = c.a;
-    const int32_t ds = c.ds, dt = c.dt, dr = c.dr, dg = c.dg, db = c.db, da = c.da;
-    float q = c.q;
-    const float dq = c.dq;
-#if defined(__SSE2__)
-    // Textured: the colour steps as four 16.16 lanes (b, g, r, a) and
-    // multiplies the texel lanes; lanes the texel does not take part in are
-    // multiplied by 255, which keeps the colour as it is.
-    constexpr bool kVector = Textured;
-    __m128i colour = _mm_set_epi32(a, r, g, b);
-    const __m128i colourStep = _mm_set_epi32(da, dr, dg, db);
-    const __m128i unused = _mm_set_epi16(0, 0, 0, 0, texelAlpha ? 0 : 255, texelRgb ? 0 : 255, texelRgb ? 0 : 255,
-                                         texelRgb ? 0 : 255);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i zero = _mm_setzero_si128();
-#else
-    constexpr bool kVector = false;
-#endif
-    for (int end = x + n; x < end; ++x, s += ds, t += dt, q += dq) {
-        if constexpr (!kVector) {
-            r += dr, g += dg, b += db, a += da;
-        }
-#if defined(__SSE2__)
-        const __m128i here = colour;
-        if constexpr (kVector)
-            colour = _mm_add_epi32(colour, colourStep);
-#endif
-        const uint32_t d = DepthFromQ(q);
-        if (depthTest) {
-            const uint32_t stored = depth[x];
-            if (lessTest ? !(d < stored) : !DepthPasses(p.depthFunction, d, stored))
-                continue;
-        }
-        uint32_t cr, cg, cb, ca;
-        if constexpr (Textured) {
-            const uint32_t texel = Bilinear ? SampleBilinear(level, s, t, clampS, clampT)
-                                            : SamplePoint(level, s, t, clampS, clampT);
-            if (chroma && (texel & 0xFFFFFF) == key)
-                continue;
-#if defined(__SSE2__)
-            const __m128i c16 = _mm_packs_epi32(_mm_srli_epi32(here, 16), zero);
-            const __m128i t16 =
-                _mm_or_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero), unused);
-            const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(t16, _mm_add_epi16(c16, one)), 8);
-            const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
-            cb = out & 0xFF;
-            cg = (out >> 8) & 0xFF;
-            cr = (out >> 16) & 0xFF;
-            ca = out >> 24;
-#else
-            // The colour of this pixel: one step back from the stepped values.
-            cr = static_cast<uint32_t>(r - dr) >> 16;
-            cg = static_cast<uint32_t>(g - dg) >> 16;
-            cb = static_cast<uint32_t>(b - db) >> 16;
-            ca = static_cast<uint32_t>(a - da) >> 16;
-            if (texelRgb) {
-                cr = (((texel >> 16) & 0xFF) * (cr + 1)) >> 8;
-                cg = (((texel >> 8) & 0xFF) * (cg + 1)) >> 8;
-                cb = ((texel & 0xFF) * (cb + 1)) >> 8;
-            }
-            if (texelAlpha)
-                ca = ((texel >> 24) * (ca + 1)) >> 8;
-#endif
-        } else {
-            cr = static_cast<uint32_t>(r - dr) >> 16;
-            cg = static_cast<uint32_t>(g - dg) >> 16;
-            cb = static_cast<uint32_t>(b - db) >> 16;
-            ca = static_cast<uint32_t>(a - da) >> 16;
-        }
-        if (depthWrite)
-            depth[x] = static_cast<uint16_t>(d);
-        if (fog) {
-            const int f = fogAmount[d >> 4];
-            cr = static_cast<uint32_t>(static_cast<int>(cr) + (((fogR - static_cast<int>(cr)) * f) >> 8));
-            cg = static_cast<uint32_t>(static_cast<int>(cg) + (((fogG - static_cast<int>(cg)) * f) >> 8));
-            cb = static_cast<uint32_t>(static_cast<int>(cb) + (((fogB - static_cast<int>(cb)) * f) >> 8));
-        }
-        if constexpr (Blend == BlendMode::Alpha) {
-            uint32_t fr, fg, fb;
-            UnpackPixel(color[x], fr, fg, fb);
-            const uint32_t a256 = Scale256(ca);
-            cr = (cr * a256 + fr * (256 - a256)) >> 8;
-            cg = (cg * a256 + fg * (256 - a256)) >> 8;
-            cb = (cb * a256 + fb * (256 - a256)) >> 8;
-        } else if constexpr (Blend == BlendMode::Multiply) {
-            uint32_t fr, fg, fb;
-            UnpackPixel(color[x], fr, fg, fb);
-            cr = (cr * Scale256(fr)) >> 8;
-            cg = (cg * Scale256(fg)) >> 8;
-            cb = (cb * Scale256(fb)) >> 8;
-        } else if constexpr (Blend == BlendMode::General) {
-            uint32_t fr, fg, fb;
-            UnpackPixel(color[x], fr, fg, fb);
-            const uint32_t a256 = Scale256(ca);
-            const uint32_t src[3] = {cr, cg, cb};
-            const uint32_t dst[3] = {fr, fg, fb};
-            uint32_t out[3];
-            for (int i = 0; i < 3; ++i) {
-                const uint32_t v = src[i] * BlendFactor(p.srcFactor, true, src[i], dst[i], a256) +
-                                   dst[i] * BlendFactor(p.dstFactor, false, src[i], dst[i], a256);
-                out[i] = std::min<uint32_t>(255, v >> 8);
-            }
-            cr = out[0];
-            cg = out[1];
-            cb = out[2];
-        }
-        color[x] = DitherRow::DitherPixelAt(ditherBase, ditherOn, x, cr, cg, cb);
+    ScalarRun(const Pipeline& pipeline, const SampledLevel& lv, int row)
+        : p(pipeline), level(lv), lessTest(pipeline.depthFunction == GR_CMP_LESS),
+          fogAmount(pipeline.fog ? pipeline.fogLut->amount : nullptr)
+    {
+        const DitherRow dither(row, pipeline.dither);
+        ditherBase = dither.base;
+        ditherOn = dither.enabled;
     }
-#if defined(__SSE2__)
-    if constexpr (kVector) {
-        alignas(16) int32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), colour);
-        b = lanes[0], g = lanes[1], r = lanes[2], a = lanes[3];
+};
+
+// The values a pixel is shaded from, stepped along the run.
+struct ScalarSteps {
+    int32_t s, t;
+    float q;
+    IteratedColour colour;
+};
+
+inline bool PassesDepth(const ScalarRun& run, uint32_t d, uint32_t stored)
+{
+    return run.lessTest ? d < stored : DepthPasses(run.p.depthFunction, d, stored);
+}
+
+template <bool Bilinear>
+__attribute__((always_inline)) inline uint32_t Sample(const ScalarRun& run, int32_t s, int32_t t)
+{
+    return Bilinear ? SampleBilinear(run.level, s, t, run.p.clampS, run.p.clampT)
+                    : SamplePoint(run.level, s, t, run.p.clampS, run.p.clampT);
+}
+
+inline void Fog(const ScalarRun& run, uint32_t d, PixelColour& c)
+{
+    const int f = run.fogAmount[d >> 4];
+    const auto toward = [f](uint32_t channel, int fog) {
+        return static_cast<uint32_t>(static_cast<int>(channel) + (((fog - static_cast<int>(channel)) * f) >> 8));
+    };
+    c.r = toward(c.r, run.p.fogRgb[0]);
+    c.g = toward(c.g, run.p.fogRgb[1]);
+    c.b = toward(c.b, run.p.fogRgb[2]);
+}
+
+// The general blend: any source and frame factors, each channel clamped.
+inline void BlendGeneral(const Pipeline& p, uint32_t fr, uint32_t fg, uint32_t fb, PixelColour& c)
+{
+    const uint32_t a256 = Scale256(c.a);
+    const uint32_t src[3] = {c.r, c.g, c.b};
+    const uint32_t dst[3] = {fr, fg, fb};
+    uint32_t out[3];
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t v = src[i] * BlendFactor(p.srcFactor, true, src[i], dst[i], a256) +
+                           dst[i] * BlendFactor(p.dstFactor, false, src[i], dst[i], a256);
+        out[i] = std::min<uint32_t>(255, v >> 8);
     }
-#endif
-    c.s = s;
-    c.t = t;
-    c.r = r;
-    c.g = g;
-    c.b = b;
-    c.a = a;
-    c.q = q;
+    c.r = out[0];
+    c.g = out[1];
+    c.b = out[2];
+}
+
+// The colour blended with the frame's pixel.
+template <BlendMode Blend>
+inline void BlendWithFrame(const Pipeline& p, uint16_t frame, PixelColour& c)
+{
+    if constexpr (Blend == BlendMode::Opaque)
+        return;
+    uint32_t fr, fg, fb;
+    UnpackPixel(frame, fr, fg, fb);
+    if constexpr (Blend == BlendMode::Alpha) {
+        const uint32_t a256 = Scale256(c.a);
+        c.r = (c.r * a256 + fr * (256 - a256)) >> 8;
+        c.g = (c.g * a256 + fg * (256 - a256)) >> 8;
+        c.b = (c.b * a256 + fb * (256 - a256)) >> 8;
+    } else if constexpr (Blend == BlendMode::Multiply) {
+        c.r = (c.r * Scale256(fr)) >> 8;
+        c.g = (c.g * Scale256(fg)) >> 8;
+        c.b = (c.b * Scale256(fb)) >> 8;
+    } else {
+        BlendGeneral(p, fr, fg, fb, c);
+    }
+}
+
+// One pixel at x: depth test, texel, chroma key, depth write, fog, blend,
+// dither; a pixel that fails the depth test or the chroma key is left as
+// it is.
+template <bool Textured, bool Bilinear, BlendMode Blend>
+__attribute__((always_inline)) inline void ShadePixel(const ScalarRun& run, const ScalarSteps& v,
+                                                      const SpanTarget& target, int x)
+{
+    const Pipeline& p = run.p;
+    const uint32_t d = DepthFromQ(v.q);
+    if (p.depthTest && !PassesDepth(run, d, target.depth[x]))
+        return;
+    PixelColour c;
+    if constexpr (Textured) {
+        const uint32_t texel = Sample<Bilinear>(run, v.s, v.t);
+        if (p.chromaKey && (texel & 0xFFFFFF) == p.chromaRgb)
+            return;
+        c = v.colour.TimesTexel(texel, p.texelRgb, p.texelAlpha);
+    } else {
+        c = v.colour.Channels();
+    }
+    if (p.depthWrite)
+        target.depth[x] = static_cast<uint16_t>(d);
+    if (p.fog)
+        Fog(run, d, c);
+    BlendWithFrame<Blend>(p, target.color[x], c);
+    target.color[x] = DitherRow::DitherPixelAt(run.ditherBase, run.ditherOn, x, c.r, c.g, c.b);
+}
+
+template <bool Textured, bool Bilinear, BlendMode Blend>
+void ShadeRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, const SpanRun& pieces,
+              SpanCursor& c)
+{
+    const ScalarRun run(p, lv, target.row);
+    ScalarSteps v{0, 0, c.q, IteratedColour(c.r, c.g, c.b, c.a, c.dr, c.dg, c.db, c.da)};
+    int x = target.x;
+    for (const TexelPiece* piece = pieces.pieces; piece != pieces.pieces + pieces.count; ++piece) {
+        v.s = piece->s, v.t = piece->t;
+        for (const int end = x + piece->n; x < end; ++x) {
+            ShadePixel<Textured, Bilinear, Blend>(run, v, target, x);
+            v.s += piece->ds, v.t += piece->dt, v.q += c.dq;
+            v.colour.Step();
+        }
+    }
+    c.q = v.q;
+    v.colour.Get(c.r, c.g, c.b, c.a);
 }
 
 template <BlendMode Blend>

@@ -1,10 +1,10 @@
 // The vector kernels on SSE2, four pixels at a time.
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "span_kernel_vector.h"
+#include "span_kernels_vector.h"
 
 namespace glide3x {
 

@@ -1,5 +1,6 @@
 // The vector kernels, written once over a lane type V and included by one
-// file per instruction set (V: four lanes of SSE2, eight of AVX2). Every
+// file per instruction set (V: four lanes of SSE2, eight of AVX2, sixteen
+// of AVX-512); the scalar kernels are span_kernels_scalar.cpp. Every
 // lane is one pixel and holds 32-bit values; each step is the scalar
 // kernel's integer arithmetic lane by lane, so the pixels are the same.
 // Everything here has internal linkage: each instruction set's file keeps
@@ -16,7 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 namespace {
@@ -26,8 +27,9 @@ enum class Sampler { Flat, Point, Bilinear };
 template <class V>
 using Vec = typename V::T;
 
-// The run-wide values of a kernel, set once per run; kept as scalars and
-// broadcast where they are used, which costs no more than a load.
+// The run-wide values of a kernel, set once per run (the dither cells again
+// where a piece starts at another phase); kept as scalars and broadcast
+// where they are used, which costs no more than a load.
 struct RunConstants {
     const int32_t* threshold5;  // per lane, for the lane's dither cell
     const int32_t* threshold6;
@@ -40,6 +42,13 @@ struct RunConstants {
     const uint32_t* texels;
     const uint16_t* fogAmount;
 };
+
+// L steps at once, wrapping as the lanes do.
+template <int L>
+int32_t GroupStep(int32_t step)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(L));
+}
 
 // base + i * step in lane i, wrapping as the scalar kernels' steps do.
 template <class V>
@@ -67,12 +76,18 @@ struct DitherLanes {
 };
 constexpr DitherLanes kDitherLanes;
 
+// The dither thresholds of groups whose first pixel is at x on the row.
+inline void SetDitherCells(RunConstants& k, int x, int row)
+{
+    const int cells = DitherCell(x, row);
+    k.threshold5 = kDitherLanes.t5[cells];
+    k.threshold6 = kDitherLanes.t6[cells];
+}
+
 inline RunConstants MakeConstants(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target)
 {
     RunConstants k;
-    const int cells = DitherCell(target.x, target.row);
-    k.threshold5 = kDitherLanes.t5[cells];
-    k.threshold6 = kDitherLanes.t6[cells];
+    SetDitherCells(k, target.x, target.row);
     k.unusedRgb = p.texelRgb ? 0 : 255;
     k.unusedAlpha = p.texelAlpha ? 0 : 255;
     k.key = static_cast<int32_t>(p.chromaRgb);
@@ -245,24 +260,24 @@ __attribute__((always_inline)) inline void ShadeGroup(const RunConstants& k, con
     V::Store16(color, V::Select(live, Pack<V>(k, cr, cg, cb), old));
 }
 
+// The group loop over one piece of a run: pixels [x, x + piece.n), the
+// texel lanes set up from the piece's cursor, the colour lanes and q going
+// on from the piece before.
 template <class V, Sampler S, BlendMode B, bool Fog>
-void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, SpanCursor& c)
+__attribute__((always_inline)) inline void ShadePiece(const RunConstants& k, const SpanTarget& target,
+                                                      const TexelPiece& piece, int x, Lanes<V>& v,
+                                                      const Lanes<V>& step, float& q, float dq)
 {
     constexpr int L = V::kLanes;
-    const RunConstants k = MakeConstants(p, lv, target);
-    Lanes<V> v{Stepped<V>(c.s, c.ds), Stepped<V>(c.t, c.dt), Stepped<V>(c.r, c.dr),
-               Stepped<V>(c.g, c.dg), Stepped<V>(c.b, c.db), Stepped<V>(c.a, c.da)};
-    const auto groupStep = [](int32_t step) {
-        return static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(L));
-    };
-    const Lanes<V> step{V::Set1(groupStep(c.ds)), V::Set1(groupStep(c.dt)), V::Set1(groupStep(c.dr)),
-                        V::Set1(groupStep(c.dg)), V::Set1(groupStep(c.db)), V::Set1(groupStep(c.da))};
+    if constexpr (S != Sampler::Flat) {
+        v.s = Stepped<V>(piece.s, piece.ds);
+        v.t = Stepped<V>(piece.t, piece.dt);
+    }
+    const Vec<V> stepS = V::Set1(GroupStep<L>(piece.ds)), stepT = V::Set1(GroupStep<L>(piece.dt));
     const Vec<V> laneIndex = V::LaneIndex();
-    float q = c.q;
-    const float dq = c.dq;
-    const int end = target.x + target.n;
+    const int end = x + piece.n;
     alignas(64) float qs[L];
-    for (int x = target.x; x < end; x += L) {
+    for (; x < end; x += L) {
         const int count = std::min(L, end - x);
         // q steps pixel by pixel in single precision, as it always has.
         if (count == L) {
@@ -278,7 +293,7 @@ void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targ
         if (count == L) {
             ShadeGroup<V, S, B, Fog>(k, v, codes, target.color + x, target.depth + x, V::Set1(-1));
         } else if (x + L <= target.width) {
-            // The lanes past the run stay inside the row, which no other
+            // The lanes past the piece stay inside the row, which no other
             // thread touches: they are read and written back unchanged.
             ShadeGroup<V, S, B, Fog>(k, v, codes, target.color + x, target.depth + x,
                                      V::CmpLt(laneIndex, V::Set1(count)));
@@ -291,23 +306,63 @@ void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& targ
             std::copy(colorCopy, colorCopy + count, target.color + x);
             std::copy(depthCopy, depthCopy + count, target.depth + x);
         }
-        v.s = V::Add(v.s, step.s);
-        v.t = V::Add(v.t, step.t);
+        if constexpr (S != Sampler::Flat) {
+            v.s = V::Add(v.s, stepS);
+            v.t = V::Add(v.t, stepT);
+        }
         v.r = V::Add(v.r, step.r);
         v.g = V::Add(v.g, step.g);
         v.b = V::Add(v.b, step.b);
         v.a = V::Add(v.a, step.a);
     }
-    const auto advance = [&](int32_t value, int32_t perPixel) {
-        return static_cast<int32_t>(static_cast<uint32_t>(value) +
-                                    static_cast<uint32_t>(perPixel) * static_cast<uint32_t>(target.n));
-    };
-    c.s = advance(c.s, c.ds);
-    c.t = advance(c.t, c.dt);
-    c.r = advance(c.r, c.dr);
-    c.g = advance(c.g, c.dg);
-    c.b = advance(c.b, c.db);
-    c.a = advance(c.a, c.da);
+}
+
+// value + perPixel x pixels, wrapping as the lanes' steps do.
+inline int32_t Advanced(int32_t value, int32_t perPixel, int pixels)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                static_cast<uint32_t>(perPixel) * static_cast<uint32_t>(pixels));
+}
+
+// The colour lanes of a group whose first pixel is `done` pixels into the run.
+template <class V>
+void ColourLanes(const SpanCursor& c, int done, Lanes<V>& v)
+{
+    v.r = Stepped<V>(Advanced(c.r, c.dr, done), c.dr);
+    v.g = Stepped<V>(Advanced(c.g, c.dg, done), c.dg);
+    v.b = Stepped<V>(Advanced(c.b, c.db, done), c.db);
+    v.a = Stepped<V>(Advanced(c.a, c.da, done), c.da);
+}
+
+template <class V, Sampler S, BlendMode B, bool Fog>
+void VectorRun(const Pipeline& p, const SampledLevel& lv, const SpanTarget& target, const SpanRun& run,
+               SpanCursor& c)
+{
+    constexpr int L = V::kLanes;
+    RunConstants k = MakeConstants(p, lv, target);
+    Lanes<V> v{V::Zero(), V::Zero(), V::Zero(), V::Zero(), V::Zero(), V::Zero()};
+    ColourLanes<V>(c, 0, v);
+    const Lanes<V> step{V::Zero(), V::Zero(), V::Set1(GroupStep<L>(c.dr)), V::Set1(GroupStep<L>(c.dg)),
+                        V::Set1(GroupStep<L>(c.db)), V::Set1(GroupStep<L>(c.da))};
+    float q = c.q;
+    int done = 0;      // pixels of the run shaded
+    int lanesAt = 0;   // the pixel the colour lanes stand at
+    for (const TexelPiece* piece = run.pieces; piece != run.pieces + run.count; ++piece) {
+        if (lanesAt != done) {
+            // The piece before ended inside a group: the lanes went past
+            // it, and the groups from here may have another dither phase.
+            ColourLanes<V>(c, done, v);
+            SetDitherCells(k, target.x + done, target.row);
+            lanesAt = done;
+        }
+        ShadePiece<V, S, B, Fog>(k, target, *piece, target.x + done, v, step, q, c.dq);
+        done += piece->n;
+        lanesAt += (piece->n + L - 1) / L * L;
+    }
+    c.r = Advanced(c.r, c.dr, target.n);
+    c.g = Advanced(c.g, c.dg, target.n);
+    c.b = Advanced(c.b, c.db, target.n);
+    c.a = Advanced(c.a, c.da, target.n);
     c.q = q;
 }
 

@@ -1,4 +1,4 @@
-#include "strip_workers.h"
+#include "present_strips.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "span_kernel.h"
+#include "span_kernels.h"
 
 namespace glide3x {
 
@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<KernelSet> selected{KernelSet::Scalar};
 
+// AVX-512 needs its F, BW and DQ parts; SSE2 is there on every x86-64.
 KernelSet BestKernelSet()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,19 +26,20 @@ KernelSet BestKernelSet()
     return KernelSet::Scalar;
 }
 
-// What GLIDE3X_SIMD asks for, never more than the processor has.
+// What GLIDE3X_SIMD asks for, never more than the processor has; a name of
+// no set is reported and the best set used.
 KernelSet RequestedKernelSet(KernelSet best)
 {
     const char* env = std::getenv("GLIDE3X_SIMD");
-    if (!env)
+    if (!env || !*env)
         return best;
     KernelSet wanted = best;
-    if (std::strcmp(env, "scalar") == 0)
-        wanted = KernelSet::Scalar;
-    else if (std::strcmp(env, "sse2") == 0)
-        wanted = KernelSet::Sse2;
-    else if (std::strcmp(env, "avx2") == 0)
-        wanted = KernelSet::Avx2;
+    if (!KernelSetNamed(env, wanted)) {
+        std::fprintf(stderr,
+                     "glide3x: GLIDE3X_SIMD=%s names no kernel set (scalar, sse2, avx2, avx512); using the best one\n",
+                     env);
+        return best;
+    }
     return static_cast<int>(wanted) < static_cast<int>(best) ? wanted : best;
 }
 
@@ -57,6 +59,8 @@ void SelectKernelSet() { selected.store(RequestedKernelSet(BestKernelSet()), std
 
 KernelSet CurrentKernelSet() { return selected.load(std::memory_order_relaxed); }
 
+// The set in use, each state it lacks taken from the next narrower set:
+// AVX-512, then AVX2, then SSE2, then scalar.
 KernelChoice ChooseSpanKernels(const Pipeline& p)
 {
     KernelChoice choice{{}, ScalarSpanKernels(p)};
@@ -72,7 +76,7 @@ KernelChoice ChooseSpanKernels(const Pipeline& p)
         FillGaps(kernels, Sse2SpanKernels(p));
         break;
     case KernelSet::Sse2: kernels = Sse2SpanKernels(p); break;
-    default: break;
+    case KernelSet::Scalar: break;
     }
     FillGaps(kernels, choice.narrow);
     return choice;

@@ -1,22 +1,35 @@
 // The inner loop of the rasterizer: shading one run of pixels of a span
-// under one pipeline, one texture level and one filter. A kernel is chosen
-// once per triangle for the pipeline's state; the vector kernels (SSE2, or
-// AVX2 where the processor has it) give the same pixels as the scalar ones.
+// under one pipeline, one texture level and one filter. The kernels come in
+// four sets: scalar (one pixel at a time, every state; they define the
+// pixels), SSE2 (4 pixels a group), AVX2 (8) and AVX-512 (16); the vector
+// sets give the same pixels as the scalar one. The kernels are chosen once
+// per triangle for the pipeline's state, from the best set the processor
+// has or the one GLIDE3X_SIMD names.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "pipeline.h"
 #include "texture_unit.h"
 
 namespace glide3x {
 
-// Values at the run's first pixel and their steps per pixel.
+// The colour, alpha and q at the run's first pixel and their steps per
+// pixel, stepped along the whole run.
 struct SpanCursor {
-    int32_t s = 0, t = 0, ds = 0, dt = 0;  // level texels, 16.16
-    int32_t r = 0, g = 0, b = 0, a = 0;    // 0..255, 16.16
+    int32_t r = 0, g = 0, b = 0, a = 0;  // 0..255, 16.16
     int32_t dr = 0, dg = 0, db = 0, da = 0;
     float q = 0, dq = 0;
+};
+
+// One piece of a run: n pixels with their own texel cursor, exact at the
+// piece's first pixel (the perspective division is done there) and stepped
+// linearly from it. A run's pieces follow each other pixel after pixel.
+// Left uninitialised by default: a span gathers its pieces into an array.
+struct TexelPiece {
+    int32_t s, t, ds, dt;  // level texels, 16.16
+    int n;
 };
 
 // The pixels [x, x + n) of one row; color and depth point at the row,
@@ -30,8 +43,16 @@ struct SpanTarget {
     int width;
 };
 
+// A run of a span: pixels [x, x + n) at one texture level and one filter,
+// in pieces whose pixel counts add up to n (an untextured run: one piece).
+// The kernel sets up what is the same for the whole run once.
+struct SpanRun {
+    const TexelPiece* pieces;
+    int count;
+};
+
 // Shades the run and leaves the cursor at the pixel after it.
-using SpanKernel = void (*)(const Pipeline&, const SampledLevel&, const SpanTarget&, SpanCursor&);
+using SpanKernel = void (*)(const Pipeline&, const SampledLevel&, const SpanTarget&, const SpanRun&, SpanCursor&);
 
 struct SpanKernels {
     SpanKernel flat;      // untextured
@@ -39,7 +60,31 @@ struct SpanKernels {
     SpanKernel bilinear;  // bilinear texel
 };
 
+// In order of width: a set may use the narrower ones for states it lacks.
 enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512 };
+
+// The sets by the names GLIDE3X_SIMD takes, every set once.
+struct KernelSetName {
+    const char* name;
+    KernelSet set;
+};
+inline constexpr KernelSetName kKernelSetNames[] = {
+    {"scalar", KernelSet::Scalar},
+    {"sse2", KernelSet::Sse2},
+    {"avx2", KernelSet::Avx2},
+    {"avx512", KernelSet::Avx512},
+};
+
+// The set a name stands for; false for a name that is none of them.
+inline bool KernelSetNamed(const char* name, KernelSet& set)
+{
+    for (const KernelSetName& entry : kKernelSetNames)
+        if (std::strcmp(entry.name, name) == 0) {
+            set = entry.set;
+            return true;
+        }
+    return false;
+}
 
 // Runs shorter than this go to the scalar kernels: for a few pixels they cost
 // less than a whole vector group does.
@@ -55,7 +100,8 @@ struct KernelChoice {
 KernelChoice ChooseSpanKernels(const Pipeline& p);
 
 // The instruction set the kernels use: the best the processor has, or the
-// one GLIDE3X_SIMD=scalar|sse2|avx2|avx512 names (read by SelectKernelSet).
+// one GLIDE3X_SIMD names (kKernelSetNames; never more than the processor
+// has; read by SelectKernelSet).
 KernelSet CurrentKernelSet();
 void SelectKernelSet();
 

@@ -1,8 +1,7 @@
-#include "raster_batch.h"
+#include "bin_batch.h"
 
 #include <algorithm>
 
-#include "span_kernel.h"
 
 namespace glide3x {
 
@@ -54,28 +53,6 @@ void BandBins::Build(const std::vector<RasterCommand>& commands, int height)
     for (size_t i = 0; i < commands.size(); ++i)
         for (int band = ranges[i].first; band < ranges[i].last; ++band)
             indices[fill[static_cast<size_t>(band)]++] = static_cast<uint32_t>(i);
-}
-
-void RasterBatch::DrawBand(int band, Framebuffer& fb) const
-{
-    const RowRange rows{band * kBandRows, (band + 1) * kBandRows};
-    // Runs of commands share a pipeline: its kernels are chosen once a run.
-    const Pipeline* chosenFor = nullptr;
-    KernelChoice shade{};
-    for (const uint32_t* i = bins.begin(band); i != bins.end(band); ++i) {
-        const RasterCommand& command = commands[*i];
-        if (command.kind == RasterCommand::ClearBuffers) {
-            ClearRect(command.clear, fb, rows);
-            continue;
-        }
-        if (command.pipeline != chosenFor) {
-            shade = ChooseSpanKernels(*command.pipeline);
-            chosenFor = command.pipeline;
-        }
-        Triangle triangle;
-        if (SetUpTriangle(command.corners[0], command.corners[1], command.corners[2], triangle))
-            RasterizeTriangle(triangle, *command.pipeline, shade, command.clip, fb, rows);
-    }
 }
 
 }  // namespace glide3x

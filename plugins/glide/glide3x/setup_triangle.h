@@ -1,4 +1,5 @@
-// Triangle set-up and scan conversion into the board's buffers.
+// Triangle set-up: from three corners to the edges, the rows and the planes
+// of the values the rasterizer interpolates.
 //
 // Pixel (i, j) covers [i, i+1) x [j, j+1) and is drawn when its centre lies
 // inside the triangle; a centre exactly on an edge belongs to the triangle
@@ -6,17 +7,10 @@
 // Each edge is evaluated from its lower end in one fixed way, so two
 // triangles sharing an edge compute the same crossing on every row: they
 // neither overlap nor leave a gap.
-//
-// Every row is computed from the set-up alone, never from the rows before
-// it, so any split of the rows between threads gives the same picture. A
-// row's span is computed whole (its values step along it from its first
-// pixel), so work is split between threads by rows, never inside a row.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
-#include <vector>
-
-#include "pipeline.h"
 
 namespace glide3x {
 
@@ -71,35 +65,16 @@ bool SetUpTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVer
 // rest of the set-up; false where it would refuse the positions.
 bool TriangleRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, RowRange& rows);
 
-struct Framebuffer {
-    int width = 0;
-    int height = 0;
-    std::vector<uint16_t> color[2];
-    std::vector<uint16_t> depth;
-    int back = 1;  // the buffer drawn into; the other one is shown
-    int front() const { return 1 - back; }
-};
-
-struct ClipRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
-};
-
-struct KernelChoice;
-
-// shade: the span kernels for the pipeline (ChooseSpanKernels).
-void RasterizeTriangle(const Triangle& triangle, const Pipeline& pipeline, const KernelChoice& shade,
-                       const ClipRect& clip, Framebuffer& fb, RowRange rows);
-
-struct ClearRequest {
-    ClipRect rect;
-    uint16_t color = 0;
-    uint16_t depth = 0xFFFF;
-};
-void ClearRect(const ClearRequest& request, Framebuffer& fb, RowRange rows);
-
-// 8-bit channels to a 565 pixel through the 4 x 4 ordered dither (x, y the
-// pixel's position); a colour that is exactly representable stays exact.
-uint16_t DitherPixel(int r, int g, int b, int x, int y);
-uint16_t PackPixel(int r, int g, int b);
+// std::ceil, the same values (signed zeros, infinities and NaN included)
+// without a library call where the processor has no rounding instruction: a
+// value of 2^52 or more is an integer already.
+inline double Ceil(double v)
+{
+    constexpr double kIntegral = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const double i = static_cast<double>(static_cast<int64_t>(v));
+    return i < v ? i + 1.0 : (i == v ? v : i);
+}
 
 }  // namespace glide3x

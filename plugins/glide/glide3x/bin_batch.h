@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "pipeline.h"
-#include "raster.h"
+#include "raster_band.h"
 
 namespace glide3x {
-
-// Rows per band: small enough to share a frame between many threads,
-// large enough that a band's rows stay in the caches.
-constexpr int kBandRows = 8;
 
 // A triangle is recorded as its corners; each band that it touches sets it
 // up itself (the same way every time), so set-up runs on the raster
@@ -66,8 +62,6 @@ struct RasterBatch {
         commands.clear();
         pipelines.clear();
     }
-    // Draws one band's share of every command that touches it.
-    void DrawBand(int band, Framebuffer& fb) const;
 };
 
 }  // namespace glide3x

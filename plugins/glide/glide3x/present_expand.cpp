@@ -1,4 +1,4 @@
-#include "pixel_expand.h"
+#include "present_expand.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

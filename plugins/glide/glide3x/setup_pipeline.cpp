@@ -1,4 +1,4 @@
-#include "pipeline_builder.h"
+#include "setup_pipeline.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <vector>
 
-#include "plugins/glide/glide3x/strip_workers.h"
+#include "plugins/glide/glide3x/present_strips.h"
 
 namespace {
 

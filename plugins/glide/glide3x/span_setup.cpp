@@ -1,0 +1,436 @@
+#include "span_setup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace glide3x {
+
+namespace {
+
+// The colour and alpha of one triangle under the pipeline's sources, lane by
+// lane r, g, b, a: the planes, the scales on the iterated values and the
+// constants of the others.
+struct ColourPlanes {
+    alignas(16) double at0[4];
+    alignas(16) double dx[4];
+    alignas(16) double dy[4];
+    alignas(16) double scale[4];
+    alignas(16) double constant[4];
+    alignas(16) uint64_t iterated[4];  // all ones where the lane is iterated
+
+    ColourPlanes(const Triangle& tri, const Pipeline& p);
+};
+
+// The triangle's texture gradients that the level of detail needs.
+struct TexGradients {
+    float sdx, sdy, tdx, tdy, qdx, qdy;
+    explicit TexGradients(const Triangle& tri);
+};
+
+// The level choice of one triangle. Where q is the same at every pixel (the
+// triangle's q plane is flat), every pixel whose s and t are finite has the
+// same footprint, so the level is chosen once for the whole triangle.
+class LevelChooser {
+public:
+    LevelChooser(const Pipeline& p, const Triangle& tri);
+    const TexGradients& Gradients() const { return gradients; }
+    // The mip level for a pixel where s, t (texture units) and 1/q are
+    // given, and whether the texture is magnified there.
+    int Choose(float s, float t, float invQ, bool& magnified);
+
+private:
+    const Pipeline& pipeline;
+    const TexGradients gradients;
+    const bool flatQ;
+    bool known = false;
+    bool levelMagnified = false;
+    int level = 0;
+};
+
+// The pixels of one row a span may touch; the row belongs to the calling
+// thread alone.
+struct SpanRow {
+    uint16_t* color;  // the row's first pixel
+    uint16_t* depth;
+    int width;
+    int row;
+};
+
+// The spans of one triangle under one pipeline and its kernels.
+class TriangleSpans {
+public:
+    TriangleSpans(const Triangle& tri, const Pipeline& p, const KernelChoice& shade);
+    // Shades the pixels [x0, x1) of the row.
+    void Draw(const SpanRow& row, int x0, int x1);
+
+private:
+    // The textured span from its colour cursor on: the perspective division
+    // every 16 pixels, pieces of one level, runs of pieces to the kernels.
+    void DrawTextured(const SpanRow& row, int x0, int x1, SpanCursor& colour);
+
+    const Triangle& tri;
+    const Pipeline& p;
+    const KernelChoice& shade;
+    const ColourPlanes colours;
+    LevelChooser levels;
+};
+
+
+// std::floor, the same values (signed zeros, infinities and NaN included)
+// without a library call where the processor has no rounding instruction: a
+// value of 2^23 or more is an integer already.
+inline float Floor(float v)
+{
+    constexpr float kIntegral = 8388608.0f;  // 2^23
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const float i = static_cast<float>(static_cast<int32_t>(v));
+    return i > v ? i - 1.0f : (i == v ? v : i);
+}
+
+constexpr int kSegment = 16;  // pixels between perspective divisions
+
+// 1 / n for the steps of a piece, 0 for none: the same quotients the
+// division gives, taken once.
+struct InverseSteps {
+    float of[kSegment + 1];
+    constexpr InverseSteps() : of{}
+    {
+        for (int n = 1; n <= kSegment; ++n)
+            of[n] = 1.0f / static_cast<float>(n);
+    }
+};
+constexpr InverseSteps kInverseSteps;
+constexpr double kFixed = 65536.0;
+
+inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
+
+// The span's colour and alpha at its first pixel and their steps: each lane
+// its value at both ends (the plane at the pixel centre, clamped to 0..255,
+// scaled; or the constant), in 16.16, and the difference over the pixels
+// between. (x - refX) at the ends and (y - refY) of the row are given.
+void SetColourSteps(const ColourPlanes& cp, double xFirst, double xLast, double y, int count, SpanCursor& c)
+{
+#if defined(__SSE2__)
+    // The scalar arithmetic two lanes at a time: maxpd and minpd with these
+    // operand orders keep the comparisons' NaN and signed-zero results.
+    const __m128d fixed = _mm_set1_pd(kFixed), zero = _mm_setzero_pd(), top = _mm_set1_pd(255.0);
+    const __m128d xf = _mm_set1_pd(xFirst), xl = _mm_set1_pd(xLast), yr = _mm_set1_pd(y);
+    const __m128d divisor = _mm_set1_pd(static_cast<double>(count - 1));
+    __m128i values[2], steps[2];
+    for (int half = 0; half < 2; ++half) {
+        const int i = 2 * half;
+        const __m128d at0 = _mm_load_pd(cp.at0 + i), dx = _mm_load_pd(cp.dx + i), dy = _mm_load_pd(cp.dy + i);
+        const __m128d scale = _mm_load_pd(cp.scale + i), constant = _mm_load_pd(cp.constant + i);
+        const __m128d iterated = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(cp.iterated + i)));
+        auto at = [&](__m128d x) {
+            const __m128d v = _mm_add_pd(_mm_add_pd(at0, _mm_mul_pd(dx, x)), _mm_mul_pd(dy, yr));
+            const __m128d clamped = _mm_min_pd(top, _mm_max_pd(zero, v));
+            return _mm_or_pd(_mm_and_pd(iterated, _mm_mul_pd(clamped, scale)), _mm_andnot_pd(iterated, constant));
+        };
+        const __m128d first = at(xf), last = at(xl);
+        values[half] = _mm_cvttpd_epi32(_mm_mul_pd(first, fixed));
+        steps[half] = count > 1 ? _mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(last, first), fixed), divisor))
+                                : _mm_setzero_si128();
+    }
+    const __m128i v = _mm_unpacklo_epi64(values[0], values[1]), d = _mm_unpacklo_epi64(steps[0], steps[1]);
+    int32_t lanes[4], laneSteps[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(laneSteps), d);
+#else
+    int32_t lanes[4], laneSteps[4];
+    for (int i = 0; i < 4; ++i) {
+        auto at = [&](double x) {
+            return cp.iterated[i] ? Clamp255(cp.at0[i] + cp.dx[i] * x + cp.dy[i] * y) * cp.scale[i] : cp.constant[i];
+        };
+        const double first = at(xFirst), last = at(xLast);
+        lanes[i] = static_cast<int32_t>(first * kFixed);
+        laneSteps[i] = count > 1 ? static_cast<int32_t>((last - first) * kFixed / (count - 1)) : 0;
+    }
+#endif
+    c.r = lanes[0], c.g = lanes[1], c.b = lanes[2], c.a = lanes[3];
+    c.dr = laneSteps[0], c.dg = laneSteps[1], c.db = laneSteps[2], c.da = laneSteps[3];
+}
+
+// Level of detail from the texel footprint of one pixel where s, t (texture
+// units) and 1/q were evaluated: the mip level whose texels come nearest to
+// one per pixel, and whether the texture is magnified there.
+int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, float invQ, bool& magnified)
+{
+    const float k = p.texture.texelsPerUnit * invQ;
+    const float dsdx = (g.sdx - s * g.qdx) * k, dtdx = (g.tdx - t * g.qdx) * k;
+    const float dsdy = (g.sdy - s * g.qdy) * k, dtdy = (g.tdy - t * g.qdy) * k;
+    const float rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
+    magnified = !(rho2 > 1.0f);
+    if (!p.mipmap || magnified)
+        return 0;
+    // Nearest level: log2(rho) rounded, that is floor(log2(2 rho^2) / 2),
+    // read from the exponent of 2 rho^2.
+    const float twice = std::min(2.0f * rho2, 1e30f);
+    uint32_t bits;
+    __builtin_memcpy(&bits, &twice, 4);
+    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+    return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
+}
+
+
+// Keeps 16.16 values in range over a segment, one step past its end
+// included; NaN (from an infinite or zero q) goes to the lower limit.
+constexpr float kTexelLimit = 4096.0f;
+
+// The piece's texel cursor from s, t (texture units) at its first pixel and
+// at the end point invSteps^-1 pixels on: in texels of the level, a wrapped
+// coordinate moved by whole repeats so that it starts in the first one.
+void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
+                    float invSteps, TexelPiece& c)
+{
+    const float scale = lv.texelsPerUnit;
+    float s0 = sStart * scale, t0 = tStart * scale;
+    float s1 = sEnd * scale, t1 = tEnd * scale;
+    const float w = lv.width, h = lv.height;
+    if (!p.clampS) {
+        const float shift = Floor(s0 * lv.inverseWidth) * w;
+        s0 -= shift;
+        s1 -= shift;
+    }
+    if (!p.clampT) {
+        const float shift = Floor(t0 * lv.inverseHeight) * h;
+        t0 -= shift;
+        t1 -= shift;
+    }
+    const auto limit = [](float v) { return v > -kTexelLimit ? (v < kTexelLimit ? v : kTexelLimit) : -kTexelLimit; };
+    s0 = limit(s0);
+    t0 = limit(t0);
+    s1 = limit(s1);
+    t1 = limit(t1);
+    c.s = static_cast<int32_t>(s0 * 65536.0f);
+    c.t = static_cast<int32_t>(t0 * 65536.0f);
+    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * 65536.0f);
+    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * 65536.0f);
+}
+
+const SampledLevel kWhiteLevel = [] {
+    static const uint32_t white = 0xFFFFFFFFu;
+    SampledLevel lv;
+    lv.texels = &white;
+    return lv;
+}();
+
+ColourPlanes::ColourPlanes(const Triangle& tri, const Pipeline& p)
+{
+    const int attributes[4] = {AttrR, AttrG, AttrB, AttrA};
+    for (int i = 0; i < 4; ++i) {
+        const ChannelSource& src = i < 3 ? p.colour : p.alpha;
+        const Plane& plane = tri.planes[attributes[i]];
+        at0[i] = plane.at0;
+        dx[i] = plane.dx;
+        dy[i] = plane.dy;
+        scale[i] = src.scale[i];
+        constant[i] = src.constant[i];
+        iterated[i] = src.iterated ? ~uint64_t{0} : 0;
+    }
+}
+
+TexGradients::TexGradients(const Triangle& tri)
+    : sdx(static_cast<float>(tri.planes[AttrS].dx)), sdy(static_cast<float>(tri.planes[AttrS].dy)),
+      tdx(static_cast<float>(tri.planes[AttrT].dx)), tdy(static_cast<float>(tri.planes[AttrT].dy)),
+      qdx(static_cast<float>(tri.planes[AttrQ].dx)), qdy(static_cast<float>(tri.planes[AttrQ].dy))
+{
+}
+
+LevelChooser::LevelChooser(const Pipeline& p, const Triangle& tri)
+    : pipeline(p), gradients(tri), flatQ(tri.planes[AttrQ].dx == 0.0 && tri.planes[AttrQ].dy == 0.0)
+{
+}
+
+__attribute__((always_inline)) inline int LevelChooser::Choose(float s, float t, float invQ, bool& magnified)
+{
+    if (!flatQ || !std::isfinite(s) || !std::isfinite(t))
+        return ChooseLevel(pipeline, gradients, s, t, invQ, magnified);
+    if (!known) {
+        level = ChooseLevel(pipeline, gradients, s, t, invQ, levelMagnified);
+        known = true;
+    }
+    magnified = levelMagnified;
+    return level;
+}
+
+TriangleSpans::TriangleSpans(const Triangle& triangle, const Pipeline& pipeline, const KernelChoice& kernels)
+    : tri(triangle), p(pipeline), shade(kernels), colours(triangle, pipeline), levels(pipeline, triangle)
+{
+}
+
+__attribute__((always_inline)) inline void TriangleSpans::Draw(const SpanRow& span, int x0, int x1)
+{
+    const double yc = span.row + 0.5;
+    const double xFirst = x0 + 0.5, xLast = x1 - 0.5;
+    const int count = x1 - x0;
+    SpanCursor c;
+
+    // Colour and alpha: clamped at both ends, linear in between.
+    SetColourSteps(colours, xFirst - tri.refX, xLast - tri.refX, yc - tri.refY, count, c);
+    c.q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
+    c.dq = static_cast<float>(tri.planes[AttrQ].dx);
+
+    if (p.textured && p.texture.valid) {
+        DrawTextured(span, x0, x1, c);
+        return;
+    }
+    const TexelPiece whole{0, 0, 0, 0, count};
+    const SpanKernels& kernels = shade.For(count);
+    const SpanTarget target{span.color, span.depth, x0, count, span.row, span.width};
+    (p.textured ? kernels.point : kernels.flat)(p, kWhiteLevel, target, SpanRun{&whole, 1}, c);
+}
+
+// The pieces of a span gathered into runs of one level and filter, each run
+// shaded by one kernel call.
+class RunGatherer {
+public:
+    RunGatherer(const Pipeline& pipeline, const KernelChoice& kernels, const SpanRow& row, int x, SpanCursor& colour)
+        : cursor(colour), p(pipeline), shade(kernels), span(row), runX(x)
+    {
+    }
+    ~RunGatherer() { Shade(); }
+
+    void Add(const TexelPiece& piece, int level, bool magnified)
+    {
+        if (count > 0 && (level != runLevel || magnified != runMagnified || count == kMaxPieces))
+            Shade();
+        runLevel = level;
+        runMagnified = magnified;
+        pieces[count++] = piece;
+        pixels += piece.n;
+    }
+
+private:
+    void Shade()
+    {
+        if (count == 0)
+            return;
+        const SampledLevel& lv = p.texture.levels[runLevel];
+        const bool bilinear = runMagnified ? p.bilinearMag : p.bilinearMin;
+        const SpanKernels& kernels = shade.For(pixels);
+        const SpanTarget target{span.color, span.depth, runX, pixels, span.row, span.width};
+        (bilinear ? kernels.bilinear : kernels.point)(p, lv, target, SpanRun{pieces, count}, cursor);
+        runX += pixels;
+        pixels = 0;
+        count = 0;
+    }
+
+    static constexpr int kMaxPieces = 64;
+    SpanCursor& cursor;  // colour, alpha and q, stepped on by each run
+    const Pipeline& p;
+    const KernelChoice& shade;
+    const SpanRow& span;
+    int runX;
+    int runLevel = 0;
+    bool runMagnified = false;
+    TexelPiece pieces[kMaxPieces];
+    int count = 0;
+    int pixels = 0;
+};
+
+// Inlined into Draw, and the level choice, the texel cursor and the
+// gathering of runs into its segment loop.
+__attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const SpanRow& span, int x0, int x1,
+                                                                    SpanCursor& colour)
+{
+    RunGatherer runs(p, shade, span, x0, colour);
+    const double yc = span.row + 0.5;
+    const double xFirst = x0 + 0.5;
+    // Divide by q every kSegment pixels, step linearly between.
+    constexpr float kMinQ = 1e-20f;
+    const TexGradients& gradients = levels.Gradients();
+    const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
+    float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
+    float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
+    float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
+    float invQ0 = 1.0f / std::max(Q, kMinQ);
+    float s0 = S * invQ0, t0 = T * invQ0;
+    // Without mip mapping, and with one filter for both footprints, every
+    // pixel samples level 0 the same way: no footprint is needed. Otherwise
+    // the level at a segment's end point is the next segment's start level.
+    const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
+    bool magnifiedStart = false;
+    int levelStart = levelsMayDiffer ? levels.Choose(s0, t0, invQ0, magnifiedStart) : 0;
+    for (int x = x0; x < x1;) {
+        const int n = std::min(kSegment, x1 - x);
+        // The end point is the first pixel of the next segment, or this
+        // segment's last pixel when it ends the span.
+        const int steps = x + n >= x1 ? n - 1 : n;
+        const float fs = static_cast<float>(steps);
+        const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
+        const float invQ1 = 1.0f / std::max(Q1, kMinQ);
+        const float s1 = S1 * invQ1, t1 = T1 * invQ1;
+        // Pixels of the segment in pieces of one level (and filter): a piece
+        // starts at a pixel whose s, t are exact and steps toward the end point.
+        bool magnified = magnifiedStart;
+        int level = levelStart;
+        float pieceS = s0, pieceT = t0;
+        int pieceStart = 0;
+        auto addPiece = [&](int pieceEnd) {
+            const int pieceSteps = steps - pieceStart;
+            TexelPiece piece{};
+            SetTexelCursor(p, p.texture.levels[level], pieceS, pieceT, s1, t1, kInverseSteps.of[pieceSteps], piece);
+            piece.n = pieceEnd - pieceStart;
+            runs.Add(piece, level, magnified);
+        };
+        bool magnifiedEnd = false;
+        const int levelEnd = levelsMayDiffer ? levels.Choose(s1, t1, invQ1, magnifiedEnd) : 0;
+        if (levelsMayDiffer && (levelEnd != level || magnifiedEnd != magnified)) {
+            // The footprint crosses a level inside the segment: find where,
+            // pixel by pixel, from each pixel's own footprint.
+            for (int i = 1; i < n; ++i) {
+                const float fi = static_cast<float>(i);
+                const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
+                const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
+                bool magnifiedHere = false;
+                const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
+                if (levelHere == level && magnifiedHere == magnified)
+                    continue;
+                addPiece(i);
+                pieceStart = i;
+                pieceS = si, pieceT = ti;
+                level = levelHere;
+                magnified = magnifiedHere;
+            }
+        }
+        addPiece(n);
+        x += n;
+        S = S1, T = T1, Q = Q1;
+        s0 = s1, t0 = t1, invQ0 = invQ1;
+        levelStart = levelEnd;
+        magnifiedStart = magnifiedEnd;
+    }
+}
+
+}  // namespace
+
+void RasterizeTriangle(const Triangle& tri, const Pipeline& p, const KernelChoice& shade, const ClipRect& clip,
+                       const RasterTarget& target, RowRange rows)
+{
+    if (p.discardAll)
+        return;
+    const int rowBegin = std::max({tri.rowBegin, clip.y0, rows.begin});
+    const int rowEnd = std::min({tri.rowEnd, clip.y1, rows.end});
+    TriangleSpans spans(tri, p, shade);
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        const double yc = row + 0.5;
+        const double xLong = tri.longEdge.At(yc);
+        const double xShort = (yc < tri.yMiddle ? tri.lowerEdge : tri.upperEdge).At(yc);
+        const double xl = tri.longOnLeft ? xLong : xShort;
+        const double xr = tri.longOnLeft ? xShort : xLong;
+        const int x0 = std::max(clip.x0, static_cast<int>(Ceil(std::max(xl - 0.5, -1e7))));
+        const int x1 = std::min(clip.x1, static_cast<int>(Ceil(std::min(xr - 0.5, 1e7))));
+        if (x0 >= x1)
+            continue;
+        const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(target.width);
+        spans.Draw(SpanRow{target.color + offset, target.depth + offset, target.width, row}, x0, x1);
+    }
+}
+
+}  // namespace glide3x
