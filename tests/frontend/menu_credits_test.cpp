@@ -14,7 +14,7 @@
 #include "game/camera_task.h"
 #include "kernel/object_registry.h"
 #include "scene/screen_rect.h"
-#include "tests/frontend/fake_renderer.h"
+#include "tests/support/fake_renderer.h"
 #include "tests/support/font_text.h"
 
 namespace {

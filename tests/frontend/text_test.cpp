@@ -6,7 +6,7 @@
 
 #include "environment/text.h"
 #include "scene/screen_rect.h"
-#include "tests/frontend/fake_renderer.h"
+#include "tests/support/fake_renderer.h"
 #include "tests/support/font_text.h"
 
 namespace {

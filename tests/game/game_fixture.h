@@ -20,7 +20,7 @@
 #include "scene/camera.h"
 #include "scene/polygon_renderer.h"
 #include "scene/viewport.h"
-#include "tests/game/fake_renderer.h"
+#include "tests/support/fake_renderer.h"
 #include "tests/support/run_vorna.h"
 
 // A 15 x 15 grid of open floor with cells set by column and row.
@@ -55,7 +55,6 @@ protected:
 
     void SetUp() override
     {
-        InstallFakeRenderer();
         InstallKeyboardHook();
         ObjectRegistry::Reset();
         dir = MakeTempDir("game");
@@ -143,6 +142,7 @@ protected:
 
     int EnemyCount() const { return static_cast<int>(world->enemyList().size()); }
 
+    FakeRenderer fake{false};
     std::string dir;
     std::string path;
     float now = 1.0f;

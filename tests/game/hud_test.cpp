@@ -18,12 +18,12 @@ protected:
     // One HUD draw; the texts it drew.
     std::vector<DrawnText> Draw()
     {
-        ClearFakeCalls();
-        RecordFakeCalls(true);
+        fake.calls.clear();
+        fake.recording = true;
         hud.Update(now);
         hud.Draw();
-        RecordFakeCalls(false);
-        return DrawnTexts(FakeCalls());
+        fake.recording = false;
+        return DrawnTexts(fake.calls);
     }
 
     void ExpectText(const std::vector<DrawnText>& texts, const std::string& text, float x, float y, float scale,
@@ -74,7 +74,7 @@ TEST_F(Hud, TheStatusBarShowsClockTagsBallsAndScore)
     ExpectText(texts, "1234", 639.0f - 10.0f - 80.0f, 20.0f, 1.0f, 255, 255, 0);
     ExpectText(texts, "Score", 529.0f, 50.0f, 1.0f, 255, 255, 0);
     EXPECT_EQ(FindText(texts, "RAGE"), nullptr);
-    const auto panels = DrawnPanels(FakeCalls());
+    const auto panels = DrawnPanels(fake.calls);
     ASSERT_FALSE(panels.empty());
     EXPECT_FLOAT_EQ(panels[0].x1, 1.0f);
     EXPECT_FLOAT_EQ(panels[0].y1, 478.0f);
@@ -215,11 +215,11 @@ TEST_F(Hud, InTheMenuNothingOfTheLevelIsDrawn)
     MakeWorld(LevelFile({WithTags(2)}));
     StartPlaying();
     Draw();
-    EXPECT_GT(FakePolygonCount(), 0);
+    EXPECT_GT(fake.polygons, 0);
     input->SetMode(MenuStartGame);
-    const int before = FakePolygonCount();
+    const int before = fake.polygons;
     EXPECT_TRUE(Draw().empty());
-    EXPECT_EQ(FakePolygonCount(), before);
+    EXPECT_EQ(fake.polygons, before);
 }
 
 TEST_F(Hud, TheMiniMapMarksThePlayerAndTheEnemiesInItsFrame)
@@ -237,7 +237,7 @@ TEST_F(Hud, TheMiniMapMarksThePlayerAndTheEnemiesInItsFrame)
     const int ey = world->enemyList()[0]->cellY();
     ExpectText(texts, "~", 6.0f * 2 + 5.0f, 479.0f - 33.0f - (93.0f - 6.0f * 7), 1.0f, 255, 255, 255);
     ExpectText(texts, "`", 6.0f * ex + 5.0f, 479.0f - 33.0f - (93.0f - 6.0f * ey), 1.0f, 255, 255, 255);
-    const auto panels = DrawnPanels(FakeCalls());
+    const auto panels = DrawnPanels(fake.calls);
     ASSERT_FALSE(panels.empty());
     EXPECT_FLOAT_EQ(panels[0].x1, 2.0f);
     EXPECT_FLOAT_EQ(panels[0].y1, 446.0f);

@@ -50,7 +50,7 @@ TEST_F(LevelBuild, EachCellCharacterBuildsItsMarker)
             EXPECT_EQ(found->baseStyle(), c.baseStyle);
             EXPECT_EQ(found->takenStyle(), c.takenStyle);
             EXPECT_FALSE(found->IsTaken());
-            EXPECT_EQ(found->polygons.head->style, FakeTexStyle(c.baseStyle));
+            EXPECT_EQ(found->polygons.head->style, fake.Style(c.baseStyle));
             EXPECT_NEAR(found->Centroid()[0], 9 * 64 + 32, 1e-3f);
             EXPECT_NEAR(found->Centroid()[1], 3 * 64 + 32, 1e-3f);
         }
@@ -133,15 +133,15 @@ TEST_F(LevelBuild, EnemiesLeaveThePensInTurnFromTheOneAfterTheCursor)
 }
 
 // Triangles drawn by the level's objects in one run, by texture style.
-std::map<int, int> DrawnByStyle(GameWorld& world, float now)
+std::map<int, int> DrawnByStyle(FakeRenderer& fake, GameWorld& world, float now)
 {
-    ClearFakeCalls();
-    RecordFakeCalls(true);
+    fake.calls.clear();
+    fake.recording = true;
     world.RunObjects(now);
-    RecordFakeCalls(false);
+    fake.recording = false;
     std::map<int, int> count;
     int style = -1;
-    for (const RecordedCall& call : FakeCalls()) {
+    for (const RecordedCall& call : fake.calls) {
         if (call.name == "GFXUseTexStylePtr")
             style = std::stoi(call.args.at(0));
         else if (call.name == "GFXDrawPolygon")
@@ -172,7 +172,7 @@ TEST_F(LevelBuild, ABallBurstsIntoThirtyTwoPiecesThatFallBelowTheFloorInTime)
     // (the poles drop one of each quad). Inside, the flat style: 4 faces per
     // wedge less the one that collapses at a pole.
     const std::map<int, int> expected = {{3, 8 * (3 + 4 + 4 + 3)}, {12, 8 * (1 + 2 + 2 + 1)}};
-    EXPECT_EQ(DrawnByStyle(*world, now), expected);
+    EXPECT_EQ(DrawnByStyle(fake, *world, now), expected);
     EXPECT_TRUE(ball.IsDrawEnabled()) << "the caller switches the ball off";
 
     // Upward speeds of 100 to 499 bring every piece below z = -30 between
@@ -180,10 +180,10 @@ TEST_F(LevelBuild, ABallBurstsIntoThirtyTwoPiecesThatFallBelowTheFloorInTime)
     const float start = now;
     for (int i = 1; i < 60; ++i)
         world->RunObjects(start + 0.01f * i);
-    EXPECT_EQ(DrawnByStyle(*world, start + 0.6f), expected) << "all still flying after 0.6 s";
+    EXPECT_EQ(DrawnByStyle(fake, *world, start + 0.6f), expected) << "all still flying after 0.6 s";
     for (int i = 61; i < 125; ++i)
         world->RunObjects(start + 0.01f * i);
-    EXPECT_TRUE(DrawnByStyle(*world, start + 1.25f).empty()) << "all done after 1.25 s";
+    EXPECT_TRUE(DrawnByStyle(fake, *world, start + 1.25f).empty()) << "all done after 1.25 s";
 }
 
 }  // namespace

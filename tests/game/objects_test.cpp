@@ -13,7 +13,7 @@
 #include "scene/camera.h"
 #include "scene/polygon_renderer.h"
 #include "scene/viewport.h"
-#include "tests/game/fake_renderer.h"
+#include "tests/support/fake_renderer.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ class Objects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallFakeRenderer();
         ObjectRegistry::Reset();
         ball.Build(32.0f, 32.0f, 10);
         shadow.Build(32.0f, 32.0f);
@@ -43,6 +42,7 @@ protected:
         return best;
     }
 
+    FakeRenderer fake{false};
     Ball ball;
     BallShadow shadow;
     RageRing rings[3];
@@ -152,14 +152,14 @@ TEST_F(Objects, ABallShowsItsOuterSurfaceFromEverySide)
         camera.LookAt(centre);
         camera.UpdateTrig();
         viewport.UpdatePlanes(camera);
-        ClearFakeCalls();
-        RecordFakeCalls(true);
+        fake.calls.clear();
+        fake.recording = true;
         ball.Draw();
-        RecordFakeCalls(false);
+        fake.recording = false;
         int drawn = 0;
         float depthSum = 0.0f;
         int vertexCount = 0;
-        for (const RecordedCall& call : FakeCalls()) {
+        for (const RecordedCall& call : fake.calls) {
             if (call.name != "GFXDrawPolygon")
                 continue;
             ++drawn;
@@ -187,7 +187,7 @@ TEST_F(Objects, TheShadowIsAGreyDiscOnTheFloor)
             EXPECT_EQ(p->colour[i]->x, 64.0f);
             EXPECT_NEAR(p->vertex[i]->z, 97.1f, 1e-5f);
         }
-        EXPECT_EQ(p->style, FakeTexStyle(21));
+        EXPECT_EQ(p->style, fake.Style(21));
     }
     EXPECT_EQ(count, 16);
 }
@@ -219,12 +219,12 @@ TEST_F(Objects, ADiscTakenShowsItsTakenStyleAndKeepsSpinning)
     disc.SetCell(1, 2);
     EXPECT_TRUE(disc.IsAt(1, 2));
     EXPECT_FALSE(disc.IsAt(2, 1));
-    EXPECT_EQ(disc.polygons.head->style, FakeTexStyle(4));
+    EXPECT_EQ(disc.polygons.head->style, fake.Style(4));
     disc.Take();
     disc.Take();
     EXPECT_TRUE(disc.IsTaken());
     for (MeshPolygon* p = disc.polygons.head; p; p = p->next)
-        EXPECT_EQ(p->style, FakeTexStyle(5));
+        EXPECT_EQ(p->style, fake.Style(5));
     PointNode* rim = disc.vertices.head;
     while (std::hypot(rim->x - 96.0f, rim->y - 160.0f) < 1.0f)
         rim = rim->next;
@@ -277,9 +277,9 @@ TEST_F(Objects, AFragmentFallsBelowTheFloorAndStops)
     const float stopped = piece.Position()[0];
     piece.Update(now + 1.0f);
     EXPECT_EQ(piece.Position()[0], stopped);
-    const int drawn = FakePolygonCount();
+    const int drawn = fake.polygons;
     piece.Draw();
-    EXPECT_EQ(FakePolygonCount(), drawn);
+    EXPECT_EQ(fake.polygons, drawn);
 }
 
 }  // namespace

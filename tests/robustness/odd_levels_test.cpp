@@ -15,7 +15,7 @@
 #include "kernel/object_registry.h"
 #include "kernel/virtual_keys.h"
 #include "scene/renderer_functions.h"
-#include "tests/game/fake_renderer.h"
+#include "tests/support/fake_renderer.h"
 #include "tests/game/game_tasks.h"
 #include "tests/robustness/mutator.h"
 #include "tests/support/run_vorna.h"
@@ -69,9 +69,9 @@ bool CheckedUseTexStyle(int style)
     return fakeUseTexStyle(style);
 }
 
+// Over the fake renderer already installed.
 void InstallCheckingRenderer()
 {
-    InstallFakeRenderer();
     fakeDrawPolygon = gfx.GFXDrawPolygon;
     fakeDrawLine = gfx.GFXDrawLine;
     fakeUseTexStyle = gfx.GFXUseTexStyle;
@@ -132,6 +132,7 @@ std::string OddLevel(TestRandom& random, int kind)
 
 TEST(OddLevels, RandomPlayOnUnplayableAndExtremeLevels)
 {
+    FakeRenderer fake(false);
     InstallCheckingRenderer();
     InstallKeyboardHook();
     const std::string dir = MakeTempDir("odd-levels");

@@ -16,7 +16,7 @@
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
 #include "kernel/virtual_keys.h"
-#include "tests/game/fake_renderer.h"
+#include "tests/support/fake_renderer.h"
 #include "tests/game/game_tasks.h"
 #include "tests/support/run_vorna.h"
 
@@ -82,7 +82,7 @@ int SoakFrames()
 
 TEST(Soak, RandomKeysThroughManyLevelsKeepMemoryBoundedPerLevel)
 {
-    InstallFakeRenderer();
+    FakeRenderer fake(false);
     InstallKeyboardHook();
     const std::string levelFile = BuildPath("data/ldata.txt");
     {

@@ -1,0 +1,32 @@
+// A renderer table for unit tests: fills the global `gfx` with functions
+// that record every call in memory, in the form the recording plug-in's log
+// is read back into, so the same readers (DrawnTexts, DrawnPanels, CallNames)
+// serve both. Texture styles are records of a table of its own, numbered
+// like the game's; every texture is 256 texels wide. One at a time.
+#pragma once
+
+#include <vector>
+
+#include "tests/support/call_log.h"
+
+struct TexStyle;
+
+class FakeRenderer {
+public:
+    static constexpr int kStyleCount = 64;
+
+    // Installs itself into `gfx`. With `record` false nothing is recorded
+    // until `recording` is set (long runs draw a lot).
+    explicit FakeRenderer(bool record = true);
+    ~FakeRenderer();  // empties `gfx`
+    FakeRenderer(const FakeRenderer&) = delete;
+    FakeRenderer& operator=(const FakeRenderer&) = delete;
+
+    // The style record handed out for style number n; null outside the table.
+    TexStyle* Style(int n);
+
+    std::vector<RecordedCall> calls;
+    bool recording;
+    // GFXDrawPolygon calls since it was made, recorded or not.
+    int polygons = 0;
+};
