@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "tests/robustness/mutator.h"
 #include "tests/support/call_log.h"
 #include "tests/support/font_text.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "plugins/common/mip_file.h"
-#include "tests/robustness/mutator.h"
 #include "tests/robustness/plugin_session.h"
+#include "tests/support/mutator.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_vorna.h"
 

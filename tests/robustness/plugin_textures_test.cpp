@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "plugins/common/mip_file.h"
-#include "tests/robustness/mutator.h"
 #include "tests/robustness/plugin_session.h"
 #include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/robustness/mutator.h"
+#include "tests/support/mutator.h"
 
 // .mip files: a 1 x 1, an 8 x 8 with its whole chain, a 16 x 8 of one
 // level, a 4 x 32 of three levels, and the game's own font.

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/desktop_e2e/player.h"
+#include "tests/support/player.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "plugins/common/mip_file.h"
-#include "tests/robustness/mutator.h"
 #include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/keys/key_script.h"
-#include "tests/robustness/mutator.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace fs = std::filesystem;

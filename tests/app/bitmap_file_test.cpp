@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/bitmap_file.h"
-#include "tests/robustness/mutator.h"
 #include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

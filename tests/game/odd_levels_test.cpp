@@ -15,9 +15,9 @@
 #include "kernel/object_registry.h"
 #include "kernel/virtual_keys.h"
 #include "scene/renderer_functions.h"
-#include "tests/support/fake_renderer.h"
 #include "tests/game/game_tasks.h"
-#include "tests/robustness/mutator.h"
+#include "tests/support/fake_renderer.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

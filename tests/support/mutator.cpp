@@ -1,4 +1,4 @@
-#include "tests/robustness/mutator.h"
+#include "tests/support/mutator.h"
 
 #include <algorithm>
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "app/keys/replay_file.h"
-#include "tests/desktop_e2e/player.h"
+#include "tests/support/player.h"
 
 namespace {
 

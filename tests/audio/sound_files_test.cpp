@@ -13,8 +13,8 @@
 #include "audio/audio_device.h"
 #include "audio/sound_system.h"
 #include "tests/audio/audio_fixtures.h"
-#include "tests/robustness/mutator.h"
 #include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "tests/desktop_e2e/player.h"
+#include "tests/support/player.h"
 
 namespace fs = std::filesystem;
 

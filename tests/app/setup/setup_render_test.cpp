@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "tests/setup_dialog/render_setup.h"
+#include "tests/app/setup/render_setup.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/setup_dialog/render_setup.h"
+#include "tests/app/setup/render_setup.h"
 
 #include <SDL.h>
 #include <png.h>

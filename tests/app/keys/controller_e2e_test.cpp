@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "tests/desktop_e2e/player.h"
+#include "tests/support/player.h"
 
 namespace {
 

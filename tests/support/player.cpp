@@ -1,4 +1,4 @@
-#include "tests/desktop_e2e/player.h"
+#include "tests/support/player.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "audio/audio_device.h"
-#include "tests/robustness/mutator.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace {

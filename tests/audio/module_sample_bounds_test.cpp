@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/audio_device.h"
-#include "tests/robustness/mutator.h"
+#include "tests/support/mutator.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "tests/desktop_e2e/player.h"
+#include "tests/support/player.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/plugin/library_file.h"
 #include "app/plugin/renderer_plugin.h"
-#include "tests/robustness/mutator.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "app/saved/score_table.h"
-#include "tests/desktop_e2e/player.h"
+#include "tests/support/player.h"
 
 namespace {
 

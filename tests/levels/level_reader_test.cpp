@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "game/level_file.h"
-#include "tests/robustness/mutator.h"
 #include "tests/robustness/robustness_fixtures.h"
+#include "tests/support/mutator.h"
 #include "tests/support/run_vorna.h"
 
 namespace {
