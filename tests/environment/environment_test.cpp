@@ -18,7 +18,7 @@
 #include "scene/camera.h"
 #include "scene/polygon_renderer.h"
 #include "scene/viewport.h"
-#include "tests/scene/fake_gfx.h"
+#include "tests/support/fake_renderer.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ class Environment : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallFakeGfx();
         ObjectRegistry::Reset();
         viewport.Setup(640, 480, 85);
         renderer.SetCamera(&camera);
@@ -48,11 +47,7 @@ protected:
         task.FlyAttract(camera, 0.0f);
         Look();
     }
-    void TearDown() override
-    {
-        ObjectRegistry::Reset();
-        RemoveFakeGfx();
-    }
+    void TearDown() override { ObjectRegistry::Reset(); }
 
     void Look()
     {
@@ -78,10 +73,10 @@ protected:
     }
 
     // The owners of the drawn polygons in drawing order, runs merged.
-    static std::vector<std::string> DrawOrder()
+    std::vector<std::string> DrawOrder() const
     {
         std::vector<std::string> order;
-        for (const DrawnPolygon& p : fakeGfx.polygons) {
+        for (const DrawnPolygon& p : fake.Polygons()) {
             const std::string owner = Owner(p.style);
             if (order.empty() || order.back() != owner)
                 order.push_back(owner);
@@ -89,6 +84,7 @@ protected:
         return order;
     }
 
+    FakeRenderer fake;
     Camera camera;
     Viewport viewport;
     PolygonRenderer renderer;
@@ -100,16 +96,17 @@ TEST_F(Environment, WaterEnvironmentDrawsSkyBoardBedSurface)
     EXPECT_TRUE(group.IsUpdateEnabled());
     EXPECT_FALSE(group.IsDrawEnabled());
     group.SelectEnvironment(0, 0);
-    EXPECT_EQ(fakeGfx.clearColour, 0xBAD6F2);
+    EXPECT_EQ(fake.clearColour, 0xBAD6F2);
     group.Update(0.0f);
     EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"sky", "board", "water bed", "water surface"}));
     // The water is drawn in fog, the surface at half alpha.
-    const auto firstBed = std::find(fakeGfx.events.begin(), fakeGfx.events.end(), "polygon 1");
-    ASSERT_NE(firstBed, fakeGfx.events.end());
+    const std::vector<std::string> events = fake.FogAndPolygons();
+    const auto firstBed = std::find(events.begin(), events.end(), "polygon 1");
+    ASSERT_NE(firstBed, events.end());
     EXPECT_EQ(*(firstBed - 1), "fog on");
-    EXPECT_EQ(fakeGfx.events.back(), "fog off");
-    EXPECT_EQ(std::count(fakeGfx.events.begin(), fakeGfx.events.end(), "fog on"), 2);
-    for (const DrawnPolygon& p : fakeGfx.polygons) {
+    EXPECT_EQ(events.back(), "fog off");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "fog on"), 2);
+    for (const DrawnPolygon& p : fake.Polygons()) {
         if (p.style != 20)
             continue;
         for (const GfxVertex& v : p.vertices)
@@ -123,11 +120,10 @@ TEST_F(Environment, GroundEnvironmentsDrawTheGroundBeforeTheBoard)
     const int clear[4] = {0xBAD6F2, 0x515262, 0x49525A, 0xDBB596};
     for (int ground = 1; ground <= 3; ++ground) {
         for (int sky = 0; sky < 4; ++sky) {
-            fakeGfx.polygons.clear();
-            fakeGfx.events.clear();
+            fake.calls.clear();
             SceneGroup group;
             group.SelectEnvironment(ground, sky);
-            EXPECT_EQ(fakeGfx.clearColour, clear[sky]);
+            EXPECT_EQ(fake.clearColour, clear[sky]);
             group.Update(0.0f);
             EXPECT_EQ(DrawOrder(),
                       (std::vector<std::string>{"sky", "ground " + std::to_string(groundStyle[ground]), "board"}))
@@ -144,10 +140,10 @@ TEST_F(Environment, EachSkySetUsesItsFiveStyles)
         group.SelectEnvironment(1, sky);
         camera.pitch = -60;  // look up: walls and ceiling
         Look();
-        fakeGfx.polygons.clear();
+        fake.calls.clear();
         group.Update(0.0f);
         std::vector<int> styles;
-        for (const DrawnPolygon& p : fakeGfx.polygons)
+        for (const DrawnPolygon& p : fake.Polygons())
             if (Owner(p.style) == "sky" && std::find(styles.begin(), styles.end(), p.style) == styles.end())
                 styles.push_back(p.style);
         for (int s : styles) {
@@ -162,13 +158,13 @@ TEST_F(Environment, OutOfRangeValuesLeaveOutTheirParts)
 {
     SceneGroup group;
     group.SelectEnvironment(1, 2);
-    ASSERT_EQ(fakeGfx.clearColour, 0x49525A);
+    ASSERT_EQ(fake.clearColour, 0x49525A);
     group.SelectEnvironment(2, 4);  // no sky box; the clear colour stays
-    EXPECT_EQ(fakeGfx.clearColour, 0x49525A);
+    EXPECT_EQ(fake.clearColour, 0x49525A);
     group.Update(0.0f);
     EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"ground 33", "board"}));
 
-    fakeGfx.polygons.clear();
+    fake.calls.clear();
     group.SelectEnvironment(4, 3);  // the board and the sky alone
     group.Update(0.0f);
     EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"sky", "board"}));
@@ -181,7 +177,7 @@ TEST_F(Environment, SelectingAgainReplacesEverything)
     group.SelectEnvironment(3, 1);
     group.Update(0.0f);
     EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"sky", "ground 39", "board"}));
-    for (const DrawnPolygon& p : fakeGfx.polygons) {
+    for (const DrawnPolygon& p : fake.Polygons()) {
         if (Owner(p.style) == "sky") {
             EXPECT_TRUE(p.style >= 22 && p.style <= 26) << p.style;
         }
@@ -214,30 +210,32 @@ TEST_F(Environment, SkyPictureTurnsWithTheCameraButNeverMoves)
 {
     SkyBox sky(15, 16, 17, 18, 19);
     sky.Draw();
-    const std::vector<DrawnPolygon> first = fakeGfx.polygons;
+    const std::vector<DrawnPolygon> first = fake.Polygons();
     ASSERT_FALSE(first.empty());
 
-    fakeGfx.polygons.clear();
+    fake.calls.clear();
     camera.x += 5000;
     camera.y -= 3000;
     camera.z += 700;
     sky.Draw();
-    ASSERT_EQ(fakeGfx.polygons.size(), first.size());
+    const std::vector<DrawnPolygon> moved = fake.Polygons();
+    ASSERT_EQ(moved.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {
-        ASSERT_EQ(fakeGfx.polygons[i].count, first[i].count);
+        ASSERT_EQ(moved[i].count, first[i].count);
         for (int k = 0; k < first[i].count; ++k) {
-            EXPECT_EQ(fakeGfx.polygons[i].vertices[k].x, first[i].vertices[k].x);
-            EXPECT_EQ(fakeGfx.polygons[i].vertices[k].y, first[i].vertices[k].y);
-            EXPECT_EQ(fakeGfx.polygons[i].vertices[k].q, first[i].vertices[k].q);
+            EXPECT_EQ(moved[i].vertices[k].x, first[i].vertices[k].x);
+            EXPECT_EQ(moved[i].vertices[k].y, first[i].vertices[k].y);
+            EXPECT_EQ(moved[i].vertices[k].q, first[i].vertices[k].q);
         }
     }
 
-    fakeGfx.polygons.clear();
+    fake.calls.clear();
     camera.heading += 30;
     sky.Draw();
-    bool changed = fakeGfx.polygons.size() != first.size();
+    const std::vector<DrawnPolygon> turned = fake.Polygons();
+    bool changed = turned.size() != first.size();
     for (size_t i = 0; !changed && i < first.size(); ++i)
-        changed = fakeGfx.polygons[i].vertices[0].x != first[i].vertices[0].x;
+        changed = turned[i].vertices[0].x != first[i].vertices[0].x;
     EXPECT_TRUE(changed);
 }
 
@@ -249,11 +247,11 @@ TEST_F(Environment, SkyCoversTheViewAboveTheHorizon)
     camera.roll = 0;
     for (float heading : {0.0f, 45.0f, 180.0f, 300.0f}) {
         camera.heading = heading;
-        fakeGfx.polygons.clear();
+        fake.calls.clear();
         SkyBox sky(15, 16, 17, 18, 19);
         sky.Draw();
         float minY = 1e9f, maxY = -1e9f;
-        for (const DrawnPolygon& p : fakeGfx.polygons)
+        for (const DrawnPolygon& p : fake.Polygons())
             for (const GfxVertex& v : p.vertices) {
                 minY = std::min(minY, v.y);
                 maxY = std::max(maxY, v.y);
@@ -273,18 +271,20 @@ TEST_F(Environment, PlateauIsLitBoardWithRimAndSlopes)
     EXPECT_EQ(Count(board.polygons), 18);
     int top = 0;
     for (const MeshPolygon* p = board.polygons.head; p; p = p->next)
-        top += p->style == &fakeGfx.styles[2];
+        top += p->style == fake.Style(2);
     EXPECT_EQ(top, 2);
     board.Draw();
-    ASSERT_FALSE(fakeGfx.polygons.empty());
+    const std::vector<DrawnPolygon> drawn = fake.Polygons();
+    ASSERT_FALSE(drawn.empty());
     // Lit: the top faces (0, 0, -1) and gets a factor below one.
     const float light = PolygonRenderer::LightFactor(0, 0, -1);
-    for (const DrawnPolygon& p : fakeGfx.polygons) {
+    for (const DrawnPolygon& p : drawn) {
         if (p.style == 2) {
             EXPECT_FLOAT_EQ(p.vertices[0].r, 255 * light);
         }
     }
-    EXPECT_TRUE(std::find(fakeGfx.events.begin(), fakeGfx.events.end(), "fog on") == fakeGfx.events.end());
+    const std::vector<std::string> events = fake.FogAndPolygons();
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "fog on") == events.end());
 }
 
 TEST_F(Environment, WallBlockSides)
@@ -307,13 +307,13 @@ TEST_F(Environment, WallBlockSides)
     for (const MeshPolygon* p = full.polygons.head; p; p = p->next) {
         const PlaneNode* n = p->plane;
         EXPECT_GT(n->nx * middle[0] + n->ny * middle[1] + n->nz * middle[2] - n->d, 0.0f);
-        EXPECT_EQ(p->style, &fakeGfx.styles[14]);
+        EXPECT_EQ(p->style, fake.Style(14));
     }
 }
 
 TEST_F(Environment, GroundLeavesAHoleUnderTheBoard)
 {
-    fakeGfx.texSize[27] = 256;
+    fake.textureSize[27] = 256;
     GroundPlane ground(27);
     EXPECT_TRUE(ground.IsDrawEnabled());
     EXPECT_TRUE(ground.IsUpdateEnabled());
@@ -349,9 +349,10 @@ TEST_F(Environment, GroundLeavesAHoleUnderTheBoard)
         found = found || (uv->u == 8192.0f && uv->v == 8192.0f);
     EXPECT_TRUE(found);
     ground.Draw();
-    ASSERT_FALSE(fakeGfx.events.empty());
-    EXPECT_EQ(fakeGfx.events.front(), "fog on");
-    EXPECT_EQ(fakeGfx.events.back(), "fog off");
+    const std::vector<std::string> events = fake.FogAndPolygons();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "fog on");
+    EXPECT_EQ(events.back(), "fog off");
 }
 
 TEST_F(Environment, WaterSurfaceDriftsSixtyFourTexelsASecond)

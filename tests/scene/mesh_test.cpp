@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "scene/mesh_object.h"
-#include "tests/scene/fake_gfx.h"
+#include "tests/support/fake_renderer.h"
 
 namespace {
 
 class Mesh : public ::testing::Test {
 protected:
-    void SetUp() override { InstallFakeGfx(); }
-    void TearDown() override { RemoveFakeGfx(); }
+    FakeRenderer fake;
 };
 
 template <typename Node>
@@ -59,7 +58,7 @@ TEST_F(Mesh, RecordsAreSharedAndAnEditMovesEveryTriangle)
     first->vertex[0]->z = 5.0f;
     EXPECT_EQ(second->vertex[0]->z, 5.0f);
     EXPECT_EQ(first->colour[0]->x, 255.0f);
-    EXPECT_EQ(first->style, &fakeGfx.styles[2]);
+    EXPECT_EQ(first->style, fake.Style(2));
 }
 
 TEST_F(Mesh, PlaneFacesTheSideFromWhichTheCornersRunClockwise)
@@ -95,8 +94,7 @@ TEST_F(Mesh, PlanarMappingFollowsTheDominantNormalComponent)
         {"128-texel wall", {{1, 2, 3}, {1, 2, 9}, {1, 8, 9}}, 128, {{4, 6}, {4, 18}, {16, 18}}},
     };
     for (const Case& c : cases) {
-        InstallFakeGfx();
-        fakeGfx.texSize[9] = c.size;
+        fake.textureSize[9] = c.size;
         MeshObject mesh;
         mesh.AddTriangle(c.p[0], c.p[1], c.p[2], 9);
         ASSERT_NE(mesh.polygons.head, nullptr) << c.name;
@@ -146,8 +144,8 @@ TEST_F(Mesh, TheLastTriangleAddedComesFirst)
     mesh.AddTriangle(a, b, c, 2);
     mesh.AddTriangle(a, c, d, 3);
     ASSERT_EQ(Count(mesh.polygons), 2);
-    EXPECT_EQ(mesh.polygons.head->style, &fakeGfx.styles[3]);
-    EXPECT_EQ(mesh.polygons.head->next->style, &fakeGfx.styles[2]);
+    EXPECT_EQ(mesh.polygons.head->style, fake.Style(3));
+    EXPECT_EQ(mesh.polygons.head->next->style, fake.Style(2));
     EXPECT_EQ(mesh.polygons.head->next->prev, mesh.polygons.head);
     // The newest vertex record is first too.
     EXPECT_EQ(mesh.vertices.head->x, 10.0f);

@@ -8,7 +8,7 @@
 #include "scene/mesh_object.h"
 #include "scene/polygon_renderer.h"
 #include "scene/viewport.h"
-#include "tests/scene/fake_gfx.h"
+#include "tests/support/fake_renderer.h"
 
 namespace {
 
@@ -20,13 +20,11 @@ class Renderer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallFakeGfx();
         viewport.Setup(kWidth, kHeight, 85);
         Look();
         renderer.SetCamera(&camera);
         renderer.SetViewport(&viewport);
     }
-    void TearDown() override { RemoveFakeGfx(); }
 
     void Look()
     {
@@ -76,6 +74,7 @@ protected:
         }
     }
 
+    FakeRenderer fake;
     Camera camera;
     Viewport viewport;
     PolygonRenderer renderer;
@@ -125,8 +124,8 @@ TEST_F(Renderer, TriangleInsideIsDrawnUnchanged)
 {
     // Clockwise on screen: drawn from its front.
     DrawScreen(100, 100, 200, 400, 500, 100);
-    ASSERT_EQ(fakeGfx.polygons.size(), 1u);
-    const DrawnPolygon& p = fakeGfx.polygons[0];
+    ASSERT_EQ(fake.Polygons().size(), 1u);
+    const DrawnPolygon p = fake.Polygons()[0];
     EXPECT_EQ(p.count, 3);
     EXPECT_EQ(p.style, 9);
     EXPECT_NEAR(p.vertices[0].x, 100, 0.01);
@@ -141,10 +140,11 @@ TEST_F(Renderer, TriangleInsideIsDrawnUnchanged)
 TEST_F(Renderer, TriangleSeenFromBehindIsDroppedUnlessTwoSided)
 {
     DrawScreen(100, 100, 500, 100, 200, 400);  // anticlockwise on screen
-    EXPECT_TRUE(fakeGfx.polygons.empty());
+    EXPECT_TRUE(fake.Polygons().empty());
     DrawScreen(100, 100, 500, 100, 200, 400, &PolygonRenderer::SubmitTwoSidedHalfAlpha);
-    ASSERT_EQ(fakeGfx.polygons.size(), 1u);
-    for (const GfxVertex& v : fakeGfx.polygons[0].vertices)
+    const std::vector<DrawnPolygon> drawn = fake.Polygons();
+    ASSERT_EQ(drawn.size(), 1u);
+    for (const GfxVertex& v : drawn[0].vertices)
         EXPECT_EQ(v.a, 128.0f);
 }
 
@@ -165,28 +165,29 @@ TEST_F(Renderer, TriangleInThePlaneOfTheEyeIsDrawn)
     // Lifted a little off the eye it is drawn, edge-on.
     const float c2[3] = {1, 0, 0};
     Draw(a, b, c2);
-    ASSERT_EQ(fakeGfx.polygons.size(), 1u);
-    ExpectOnScreen(fakeGfx.polygons[0]);
+    ASSERT_EQ(fake.Polygons().size(), 1u);
+    ExpectOnScreen(fake.Polygons()[0]);
 }
 
 TEST_F(Renderer, TriangleCutByOnePlaneBecomesAQuadOrStaysATriangle)
 {
     // One corner beyond the right edge: two crossings replace it.
     DrawScreen(100, 100, 300, 400, 900, 100);
-    ASSERT_EQ(fakeGfx.polygons.size(), 1u);
-    EXPECT_EQ(fakeGfx.polygons[0].count, 4);
-    ExpectOnScreen(fakeGfx.polygons[0]);
+    const std::vector<DrawnPolygon> quad = fake.Polygons();
+    ASSERT_EQ(quad.size(), 1u);
+    EXPECT_EQ(quad[0].count, 4);
+    ExpectOnScreen(quad[0]);
     int onEdge = 0;
-    for (const GfxVertex& v : fakeGfx.polygons[0].vertices)
+    for (const GfxVertex& v : quad[0].vertices)
         onEdge += std::fabs(v.x - 640) < 0.01f;
     EXPECT_EQ(onEdge, 2);
 
     // Two corners beyond the right edge: still a triangle.
-    fakeGfx.polygons.clear();
+    fake.calls.clear();
     DrawScreen(500, 100, 700, 400, 900, 100);
-    ASSERT_EQ(fakeGfx.polygons.size(), 1u);
-    EXPECT_EQ(fakeGfx.polygons[0].count, 3);
-    ExpectOnScreen(fakeGfx.polygons[0]);
+    ASSERT_EQ(fake.Polygons().size(), 1u);
+    EXPECT_EQ(fake.Polygons()[0].count, 3);
+    ExpectOnScreen(fake.Polygons()[0]);
 }
 
 TEST_F(Renderer, ClippedCornersInterpolateColourAndTexture)
@@ -215,11 +216,11 @@ TEST_F(Renderer, TriangleOutsideOnePlaneIsDroppedEvenIfItCrossesAnother)
 {
     // Entirely right of the screen, crossing the top edge.
     DrawScreen(700, 100, 800, 900, 1000, 100);
-    EXPECT_TRUE(fakeGfx.polygons.empty());
+    EXPECT_TRUE(fake.Polygons().empty());
     // Entirely behind the eye.
     const float a[3] = {-100, 10, -10}, b[3] = {-100, 0, 10}, c[3] = {-100, -10, -10};
     Draw(a, b, c, &PolygonRenderer::SubmitTwoSidedHalfAlpha);
-    EXPECT_TRUE(fakeGfx.polygons.empty());
+    EXPECT_TRUE(fake.Polygons().empty());
 }
 
 TEST_F(Renderer, TriangleCutByAllFourPlanesKeepsItsSevenCorners)
@@ -227,8 +228,8 @@ TEST_F(Renderer, TriangleCutByAllFourPlanesKeepsItsSevenCorners)
     // Its three edges each cut one corner of the screen off (lower left,
     // upper left, lower right); the upper right corner lies inside.
     DrawScreen(-140, 240, 1560, 1940, 426.6667f, -326.6667f, &PolygonRenderer::SubmitTwoSidedHalfAlpha);
-    ASSERT_EQ(fakeGfx.polygons.size(), 1u);
-    const DrawnPolygon& p = fakeGfx.polygons[0];
+    ASSERT_EQ(fake.Polygons().size(), 1u);
+    const DrawnPolygon p = fake.Polygons()[0];
     ASSERT_EQ(p.count, 7);
     ExpectOnScreen(p);
     // Every corner lies on a screen edge and on one of the triangle's edges
@@ -265,9 +266,9 @@ TEST_F(Renderer, CornerOnTheEyeIsLeftOutWithoutDividingByZero)
     // A triangle with one corner exactly on the eye, leaning into the view.
     const float eye[3] = {0, 0, 0}, b[3] = {100, -30, 20}, c[3] = {100, 30, 20}, d[3] = {100, 0, -20};
     for (const float* other : {c, d}) {
-        fakeGfx.polygons.clear();
+        fake.calls.clear();
         Draw(eye, b, other, &PolygonRenderer::SubmitTwoSidedHalfAlpha);
-        for (const DrawnPolygon& p : fakeGfx.polygons) {
+        for (const DrawnPolygon& p : fake.Polygons()) {
             EXPECT_GE(p.count, 3);
             ExpectOnScreen(p);
         }
@@ -306,12 +307,12 @@ TEST_F(Renderer, LitLoadScalesEveryCornerByTheLight)
 TEST_F(Renderer, HalfAlphaSetsAlphaAndPlainSubmitKeepsIt)
 {
     DrawScreen(100, 100, 200, 400, 500, 100, &PolygonRenderer::SubmitHalfAlpha);
-    ASSERT_EQ(fakeGfx.polygons.size(), 1u);
-    EXPECT_EQ(fakeGfx.polygons[0].vertices[2].a, 128.0f);
+    ASSERT_EQ(fake.Polygons().size(), 1u);
+    EXPECT_EQ(fake.Polygons()[0].vertices[2].a, 128.0f);
     renderer.vertices[0].a = 77;
     DrawScreen(100, 100, 200, 400, 500, 100);
-    ASSERT_EQ(fakeGfx.polygons.size(), 2u);
-    EXPECT_EQ(fakeGfx.polygons[1].vertices[0].a, 77.0f);
+    ASSERT_EQ(fake.Polygons().size(), 2u);
+    EXPECT_EQ(fake.Polygons()[1].vertices[0].a, 77.0f);
 }
 
 }  // namespace

@@ -15,6 +15,14 @@ void Record(const char* name, std::vector<std::string> args = {}, std::vector<Gf
         current->calls.push_back(RecordedCall{name, std::move(args), std::move(vertices)});
 }
 
+// The style current after `call`, given the one before it (-1: none).
+int StyleAfter(const RecordedCall& call, int style)
+{
+    if (call.name != "GFXUseTexStyle" && call.name != "GFXUseTexStylePtr")
+        return style;
+    return call.args.at(0) == "null" ? -1 : std::stoi(call.args.at(0));
+}
+
 TexStyle* GetTexStyle(int style)
 {
     return style >= 0 && style < FakeRenderer::kStyleCount ? &styles[style] : nullptr;
@@ -25,8 +33,10 @@ TexStyle* GetTexStyle(int style)
 FakeRenderer::FakeRenderer(bool record) : recording(record)
 {
     current = this;
-    for (int i = 0; i < kStyleCount; ++i)
+    for (int i = 0; i < kStyleCount; ++i) {
         styles[i] = TexStyle{i, 5};
+        textureSize[i] = 256.0f;
+    }
     gfx = RendererFunctions{};
     gfx.GFXGetID = [] { return "Fake"; };
     gfx.GFXInitialize = [] { return true; };
@@ -61,8 +71,13 @@ FakeRenderer::FakeRenderer(bool record) : recording(record)
         Record("GFXUseTexStylePtr", {style ? std::to_string(style - styles) : "null"});
         return true;
     };
-    gfx.GFXGetTexSize = [](int) { return 256.0f; };
-    gfx.GFXSetClearColor = [](int) {};
+    gfx.GFXGetTexSize = [](int style) {
+        return current && style >= 0 && style < kStyleCount ? current->textureSize[style] : 0.0f;
+    };
+    gfx.GFXSetClearColor = [](int colour) {
+        if (current)
+            current->clearColour = colour;
+    };
 }
 
 FakeRenderer::~FakeRenderer()
@@ -74,4 +89,32 @@ FakeRenderer::~FakeRenderer()
 TexStyle* FakeRenderer::Style(int n)
 {
     return GetTexStyle(n);
+}
+
+std::vector<DrawnPolygon> FakeRenderer::Polygons() const
+{
+    std::vector<DrawnPolygon> drawn;
+    int style = -1;
+    for (const RecordedCall& call : calls) {
+        style = StyleAfter(call, style);
+        if (call.name == "GFXDrawPolygon")
+            drawn.push_back(DrawnPolygon{style, call.vertices, std::stoi(call.args.at(0))});
+    }
+    return drawn;
+}
+
+std::vector<std::string> FakeRenderer::FogAndPolygons() const
+{
+    std::vector<std::string> events;
+    int style = -1;
+    for (const RecordedCall& call : calls) {
+        style = StyleAfter(call, style);
+        if (call.name == "GFXDrawPolygon")
+            events.push_back("polygon " + std::to_string(style));
+        else if (call.name == "GFXFoggingOn")
+            events.push_back("fog on");
+        else if (call.name == "GFXFoggingOff")
+            events.push_back("fog off");
+    }
+    return events;
 }
