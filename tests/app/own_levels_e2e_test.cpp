@@ -11,21 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One level of one tag beside the start, under a name the shipped set lacks.
-std::string OneLevelOfMyOwn()
-{
-    std::string level = "60\nMy Own Field*3 0Hard*\n";
-    for (int y = 0; y < 15; ++y) {
-        std::string row(15, '.');
-        if (y == 7)
-            row.replace(7, 2, "X1");
-        if (y == 14)
-            row[14] = '5';
-        level += row + "\n";
-    }
-    return "1\n" + level;
-}
-
 // The menu's Enter, then the level's title panel.
 const char* const kStartAGame = "5 Enter down\n6 Enter up\n";
 constexpr long kTitleFrame = 12;
@@ -34,7 +19,7 @@ TEST(OwnLevels, LevelsPlaysAnotherLevelFileWithTheGamesData)
 {
     PlayerHome player;
     const std::string levels = player.root + "/mine.txt";
-    WriteTextFile(levels, OneLevelOfMyOwn());
+    WriteTextFile(levels, ShortLevels(1, "My Own Field", "Hard"));
 
     const ProcessResult r = player.Play(kStartAGame, kTitleFrame, {"--levels", levels});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -47,7 +32,7 @@ TEST(OwnLevels, LevelsRelativeToTheStartFolder)
 {
     PlayerHome player;
     fs::create_directories(player.root + "/sets");
-    WriteTextFile(player.root + "/sets/mine.txt", OneLevelOfMyOwn());
+    WriteTextFile(player.root + "/sets/mine.txt", ShortLevels(1, "My Own Field", "Hard"));
     RunOptions o;
     o.args = {"--no-setup", "--fixed-step", "0.02", "--frames", std::to_string(kTitleFrame), "--levels",
               "sets/mine.txt", "--script", player.root + "/start.script"};

@@ -74,6 +74,28 @@ std::string MakeDataFolder(const std::string& parent, const std::string& levelFi
     return folder.string();
 }
 
+std::string ShortLevels(int count, const std::string& name, const std::string& difficulty)
+{
+    std::string level = "60\n" + name + "*3 0" + difficulty + "*\n";
+    for (int y = 0; y < 15; ++y) {
+        std::string row(15, '.');
+        if (y == 7)
+            row.replace(7, 2, "X1");
+        if (y == 14)
+            row[14] = '5';
+        level += row + "\n";
+    }
+    std::string file = std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        file += level;
+    return file;
+}
+
+void PressKey(std::string& script, int frame, const char* key)
+{
+    script += std::to_string(frame) + " " + key + " down\n" + std::to_string(frame + 1) + " " + key + " up\n";
+}
+
 FrameTexts TextsByFrame(const std::vector<RecordedCall>& calls)
 {
     FrameTexts frames;

@@ -39,6 +39,14 @@ public:
 // its level file.
 std::string MakeDataFolder(const std::string& parent, const std::string& levelFile);
 
+// A level file of `count` short levels: one tag right beside the start, a
+// pen in a far corner, 60 seconds, under `name` and `difficulty`.
+std::string ShortLevels(int count, const std::string& name = "Short", const std::string& difficulty = "Easy");
+
+// Adds a press of `key` before frame `frame` and its release before the
+// next to a key script.
+void PressKey(std::string& script, int frame, const char* key);
+
 // The texts drawn in each frame of a call log, as the font reads back
 // (capitals): element 0 is frame 1.
 using FrameTexts = std::vector<std::vector<std::string>>;

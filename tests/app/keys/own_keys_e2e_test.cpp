@@ -16,21 +16,6 @@ void WriteSettings(const PlayerHome& player, const std::string& text)
     WriteTextFile(player.SettingsFile(), text);
 }
 
-// One level of one tag right of the start.
-std::string OneTagToTheRight()
-{
-    std::string level = "60\nShort*3 0Easy*\n";
-    for (int y = 0; y < 15; ++y) {
-        std::string row(15, '.');
-        if (y == 7)
-            row.replace(7, 2, "X1");
-        if (y == 14)
-            row[14] = '5';
-        level += row + "\n";
-    }
-    return "1\n" + level;
-}
-
 // At 0.2 s a frame: the game starts, the approach takes 3 s, then `right`
 // is pressed once.
 constexpr long kRightAt = 30;
@@ -55,7 +40,7 @@ TEST_P(OwnKeys, TheKeyRollsTheBallOrNot)
 {
     const KeysCase& c = GetParam();
     PlayerHome player;
-    const std::string data = MakeDataFolder(player.root, OneTagToTheRight());
+    const std::string data = MakeDataFolder(player.root, ShortLevels(1));
     if (*c.keysSection)
         WriteSettings(player, std::string("[keys]\n") + c.keysSection);
     const ProcessResult r = player.Play(StartAndPress(c.right), kFrames, {"--data", data, "--fixed-step", "0.2"});
@@ -83,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OwnKeysFile, ABadLineIsSaidNamingItAndTheDefaultHolds)
 {
     PlayerHome player;
-    const std::string data = MakeDataFolder(player.root, OneTagToTheRight());
+    const std::string data = MakeDataFolder(player.root, ShortLevels(1));
     WriteSettings(player, "sound_volume = 40\n[keys]\nright = F12\njump = Space\n");
     const ProcessResult r = player.Play(StartAndPress("D"), kFrames, {"--data", data, "--fixed-step", "0.2"});
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -13,21 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Two levels of one tag beside the start.
-std::string TwoShortLevels()
-{
-    std::string level = "60\nShort*3 0Easy*\n";
-    for (int y = 0; y < 15; ++y) {
-        std::string row(15, '.');
-        if (y == 7)
-            row.replace(7, 2, "X1");
-        if (y == 14)
-            row[14] = '5';
-        level += row + "\n";
-    }
-    return "2\n" + level + level;
-}
-
 // Frames at 0.2 s: the camera's approach (3 s) fits in kApproach frames, the
 // bonus panel takes a key after 3 s, the last level's message stands 3 s.
 constexpr const char* kStep = "0.2";
@@ -35,14 +20,9 @@ constexpr int kApproach = 20;
 constexpr int kBonusWait = 24;
 constexpr int kRunFrames = 90;
 
-void Press(std::string& script, int frame, const char* key)
-{
-    script += std::to_string(frame) + " " + key + " down\n" + std::to_string(frame + 1) + " " + key + " up\n";
-}
-
 class Progress : public ::testing::Test {
 protected:
-    void SetUp() override { dataFolder = MakeDataFolder(player.root, TwoShortLevels()); }
+    void SetUp() override { dataFolder = MakeDataFolder(player.root, ShortLevels(2)); }
 
     ProcessResult Play(const std::string& script) const
     {
@@ -58,12 +38,12 @@ TEST_F(Progress, AGameLeftUnfinishedIsContinuedAfterARestartAndClearedOnceItEnds
 {
     // The first level won, the second one's title shown, then quit with Y.
     std::string leave;
-    Press(leave, 5, "Enter");
-    Press(leave, 8, "Space");
-    Press(leave, 8 + kApproach, "Right");
-    Press(leave, 8 + kApproach + kBonusWait, "Space");
-    Press(leave, 70, "Esc");
-    Press(leave, 73, "Y");
+    PressKey(leave, 5, "Enter");
+    PressKey(leave, 8, "Space");
+    PressKey(leave, 8 + kApproach, "Right");
+    PressKey(leave, 8 + kApproach + kBonusWait, "Space");
+    PressKey(leave, 70, "Esc");
+    PressKey(leave, 73, "Y");
     ProcessResult r = Play(leave);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string kept = ReadTextFile(ProgressFile());
@@ -75,10 +55,10 @@ TEST_F(Progress, AGameLeftUnfinishedIsContinuedAfterARestartAndClearedOnceItEnds
     // Started again: Continue shows the second level's title, then play
     // with that score; winning it ends the game.
     std::string resume;
-    Press(resume, 5, "Down");
-    Press(resume, 8, "Enter");
-    Press(resume, 14, "Space");
-    Press(resume, 14 + kApproach, "Right");
+    PressKey(resume, 5, "Down");
+    PressKey(resume, 8, "Enter");
+    PressKey(resume, 14, "Space");
+    PressKey(resume, 14 + kApproach, "Right");
     r = Play(resume);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const FrameTexts frames = TextsByFrame(player.CallLog());
@@ -92,10 +72,10 @@ TEST_F(Progress, ClosingTheProgramDuringAGameKeepsItAndADamagedFileIsSaid)
 {
     // The run ends (as when the window is closed) on the second level.
     std::string play;
-    Press(play, 5, "Enter");
-    Press(play, 8, "Space");
-    Press(play, 8 + kApproach, "Right");
-    Press(play, 8 + kApproach + kBonusWait, "Space");
+    PressKey(play, 5, "Enter");
+    PressKey(play, 8, "Space");
+    PressKey(play, 8 + kApproach, "Right");
+    PressKey(play, 8 + kApproach + kBonusWait, "Space");
     ProcessResult r = Play(play);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(ReadTextFile(ProgressFile()).find("\nlevel 2\n"), std::string::npos) << ReadTextFile(ProgressFile());

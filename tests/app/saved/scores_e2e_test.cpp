@@ -12,22 +12,6 @@
 
 namespace {
 
-// Two levels of one tag beside the start: a game is two tags and the time
-// bonus of the first level, so a game that dawdles scores less.
-std::string TwoShortLevels()
-{
-    std::string level = "60\nShort*3 0Easy*\n";
-    for (int y = 0; y < 15; ++y) {
-        std::string row(15, '.');
-        if (y == 7)
-            row.replace(7, 2, "X1");
-        if (y == 14)
-            row[14] = '5';
-        level += row + "\n";
-    }
-    return "2\n" + level + level;
-}
-
 // Frames at 0.2 s: the camera's approach (3 s) fits in kApproach frames, the
 // bonus panel takes a key after 3 s, the last level's message stands 3 s.
 constexpr const char* kStep = "0.2";
@@ -36,22 +20,17 @@ constexpr int kBonusWait = 24;
 constexpr int kCreditsWait = 24;
 constexpr int kDawdle = 50;  // ten seconds less on the clock
 
-void Press(std::string& script, int frame, const char* key)
-{
-    script += std::to_string(frame) + " " + key + " down\n" + std::to_string(frame + 1) + " " + key + " up\n";
-}
-
 // One whole game from the main menu at `frame`, waiting `dawdle` frames
 // before taking the first tag; back in the menu at the frame it returns.
 int PlayOneGame(std::string& script, int frame, int dawdle)
 {
-    Press(script, frame, "Enter");
-    Press(script, frame += 3, "Space");  // the title: the approach starts
-    Press(script, frame += kApproach + dawdle, "Right");
-    Press(script, frame += kBonusWait, "Space");  // the bonus panel: next level
-    Press(script, frame += 4, "Space");
-    Press(script, frame += kApproach, "Right");  // the last tag: "Thats all folks..."
-    Press(script, frame += kCreditsWait, "Space");  // the credits: back to the menu
+    PressKey(script, frame, "Enter");
+    PressKey(script, frame += 3, "Space");  // the title: the approach starts
+    PressKey(script, frame += kApproach + dawdle, "Right");
+    PressKey(script, frame += kBonusWait, "Space");  // the bonus panel: next level
+    PressKey(script, frame += 4, "Space");
+    PressKey(script, frame += kApproach, "Right");  // the last tag: "Thats all folks..."
+    PressKey(script, frame += kCreditsWait, "Space");  // the credits: back to the menu
     return frame + 5;
 }
 
@@ -73,7 +52,7 @@ int ScoreOf(const std::string& line)
 
 class BestScores : public ::testing::Test {
 protected:
-    void SetUp() override { dataFolder = MakeDataFolder(player.root, TwoShortLevels()); }
+    void SetUp() override { dataFolder = MakeDataFolder(player.root, ShortLevels(2)); }
 
     ProcessResult PlayGames(const std::vector<int>& dawdles, std::vector<std::pair<std::string, std::string>> env = {})
     {
