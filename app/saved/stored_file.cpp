@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/page.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -133,5 +135,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         return false;
     }
     FlushFolder(folder);
+    KeepUserFilesInPage();
     return true;
 }
