@@ -21,9 +21,15 @@ namespace {
 // everyone, less the process's umask.
 mode_t NewFileMode()
 {
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library starts with a umask of 0777; its file system
+    // has no other users.
+    return 0666;
+#else
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+#endif
 }
 
 bool WriteAll(int fd, std::string_view contents)

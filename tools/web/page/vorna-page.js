@@ -59,6 +59,9 @@
     });
   }
 
+  // True when no write to the storage is under way or waiting.
+  window.vornaStorageIdle = function () { return !syncing && !syncAgain; };
+
   function offerDownload(path) {
     const bytes = FS.readFile(path);
     const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
