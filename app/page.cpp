@@ -4,6 +4,8 @@
 
 #include "app/page.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -73,6 +75,10 @@ void RunLoopInPage(Engine& engine, const LoopControl& control, std::function<voi
     auto* page = new PageLoop{BeginMainLoop(engine, control), std::move(ended)};
     // 0 frames a second: on the browser's own frame callback.
     emscripten_set_main_loop_arg(LoopTurn, page, 0, 0);
+    // For measuring: each frame as soon as the last has run, never waiting
+    // for the display (the browser still gets its turn between frames).
+    if (const char* pacing = std::getenv("VORNA_PAGE_PACING"); pacing && std::strcmp(pacing, "unpaced") == 0)
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);
 }
 
 void EndPage(int code)

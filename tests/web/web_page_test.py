@@ -7,14 +7,12 @@ Each test serves SITE on a free port of localhost (tools/web/serve.py),
 opens it in a browser with a new empty profile, and compares with the
 desktop program of DESKTOP_BUILD run with its own HOME and XDG folders.
 """
-import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
-import urllib.parse
 
 SITE, DESKTOP, SOURCE = sys.argv[1:4]
 del sys.argv[1:4]
@@ -22,49 +20,13 @@ sys.path.insert(0, os.path.join(SOURCE, 'tools', 'web'))
 
 from browser import Browser  # noqa: E402
 import png_compare  # noqa: E402
+from web_page_support import ENDED, Server, files_into_page  # noqa: E402
 
 LEVEL1_SCRIPT = os.path.join(SOURCE, 'tests', 'game', 'fixtures', 'level1.script')
 # Level 1's key script at a fixed step, with pictures of the title, of play
 # and of the bonus screen.
 PLAY = ['--no-setup', '--windowed', '--fixed-step', '0.02', '--seed', '7', '--frames', '560']
 SHOT_FRAMES = [10, 150, 400, 555]
-
-
-class Server:
-    """tools/web/serve.py on a free port, with or without isolation."""
-
-    def __init__(self, site, isolated=True):
-        command = [sys.executable, os.path.join(SOURCE, 'tools', 'web', 'serve.py'), '--port', '0', site]
-        if not isolated:
-            command.insert(-1, '--no-isolation')
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        if 'http://' not in line:
-            raise RuntimeError('the server did not start: ' + line)
-        self.address = line.split()[-1]
-
-    def url(self, args=(), env=()):
-        query = []
-        if args:
-            query.append('args=' + urllib.parse.quote(' '.join(args)))
-        query += ['env=' + urllib.parse.quote(e) for e in env]
-        return self.address + ('?' + '&'.join(query) if query else '')
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
-        self.process.stdout.close()
-
-
-def files_into_page(files):
-    """JavaScript for Browser.before_each_load that writes `files` (path: text)
-    into the program's file system before it starts."""
-    return ('window.vornaBeforeRun = function (FS) { const files = %s;'
-            ' for (const path in files) { FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));'
-            ' FS.writeFile(path, files[path]); } FS.mkdirTree("/shots"); };' % json.dumps(files))
-
-
-ENDED = 'window.vornaExitCode !== undefined || window.vornaFailure'
 
 
 class DesktopRun:

@@ -18,12 +18,14 @@ echo "== web page: the game data ==" >&2
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_TESTS=OFF >/dev/null
 cmake --build build -j "$jobs" --target vorna_data >/dev/null
 
+mkdir -p "$out"
 for variant in single threads; do
   echo "== web page: the program, $variant ==" >&2
   threads=OFF
   [ "$variant" = threads ] && threads=ON
   emcmake cmake -S . -B "$out/$variant" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNA_TESTS=OFF \
-    -DVORNA_BENCHMARKS=OFF -DVORNA_WEB_DEPS="$deps/$variant" -DVORNA_WEB_THREADS=$threads >/dev/null
+    -DVORNA_BENCHMARKS=OFF -DVORNA_WEB_DEPS="$deps/$variant" -DVORNA_WEB_THREADS=$threads \
+    >"$out/configure-$variant.log" 2>&1 || { cat "$out/configure-$variant.log" >&2; exit 1; }
   cmake --build "$out/$variant" -j "$jobs"
 done
 
@@ -33,8 +35,10 @@ mkdir -p "$site.new/single" "$site.new/threads"
 cp tools/web/page/index.html tools/web/page/vorna-page.js tools/web/page/vorna-page.css "$site.new/"
 cp "$out/single/vorna.js" "$out/single/vorna.wasm" "$site.new/single/"
 cp "$out/threads/vorna.js" "$out/threads/vorna.wasm" "$out/threads/vorna.worker.js" "$site.new/threads/"
+# The packer's one remark (the program must have a file system) is answered
+# by the program's link; its output is shown only when it fails.
 python3 /usr/share/emscripten/tools/file_packager.py "$site.new/vorna.data" --preload build/data@/data \
-  --js-output="$site.new/vorna-data.js" --no-node >/dev/null
+  --js-output="$site.new/vorna-data.js" --no-node >"$out/pack.log" 2>&1 || { cat "$out/pack.log" >&2; exit 1; }
 rm -rf "$site"
 mv "$site.new" "$site"
 echo "$site"

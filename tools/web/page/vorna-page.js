@@ -112,6 +112,7 @@
   }
 
   function ended(code) {
+    window.vornaEndedAt = performance.now();
     window.vornaExitCode = code;
     if (!window.vornaFailure)
       say(code === 0 ? 'Vorna has ended. Reload the page to play again.'
