@@ -175,6 +175,23 @@ class KeptFiles(unittest.TestCase):
             server.close()
 
 
+class Screenshot(unittest.TestCase):
+    def test_f12_offers_the_screenshot_as_a_download(self):
+        server = Server(SITE)
+        try:
+            with Browser() as browser:
+                browser.before_each_load(files_into_page({'/test/f12.script': '3 F12 down\n4 F12 up\n'}))
+                browser.open(server.url(['--no-setup', '--fixed-step', '0.02', '--frames', '10', '--script',
+                                         '/test/f12.script']))
+                browser.wait_for(ENDED)
+                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                downloads = browser.evaluate('window.vornaDownloads || []')
+                self.assertEqual(len(downloads), 1, '\n'.join(browser.console))
+                self.assertRegex(downloads[0], r'^vorna-[0-9]{8}-[0-9]{6}\.png$')
+        finally:
+            server.close()
+
+
 class Failures(unittest.TestCase):
     def test_a_missing_data_file_is_said_in_the_page(self):
         site = tempfile.mkdtemp(prefix='vorna-web-site-')

@@ -5,11 +5,15 @@ Usage: serve.py [--port N] [--no-isolation] [FOLDER]
 
 The page is served cross-origin isolated (Cross-Origin-Opener-Policy and
 Cross-Origin-Embedder-Policy), which lets the game draw with threads;
---no-isolation leaves the headers out. Prints the address once listening.
+--no-isolation leaves the headers out. Files go gzip-compressed to a browser
+that takes it. Prints the address once listening.
 """
 import argparse
 import functools
+import gzip
 import http.server
+import io
+import os
 import sys
 
 
@@ -22,6 +26,26 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         '.js': 'text/javascript',
         '.data': 'application/octet-stream',
     }
+
+    compressed = {}  # path: (modification time, gzip bytes), shared by all requests
+
+    def send_head(self):
+        """A compressed file when the browser takes gzip; else as the base class."""
+        path = self.translate_path(self.path)
+        if 'gzip' not in self.headers.get('Accept-Encoding', '') or not os.path.isfile(path):
+            return super().send_head()
+        mtime = os.path.getmtime(path)
+        kept = self.compressed.get(path)
+        if not kept or kept[0] != mtime:
+            with open(path, 'rb') as f:
+                kept = (mtime, gzip.compress(f.read(), 6))
+            self.compressed[path] = kept
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Content-Length', str(len(kept[1])))
+        self.end_headers()
+        return io.BytesIO(kept[1])
 
     def end_headers(self):
         if self.isolated:
