@@ -40,7 +40,7 @@ if(VORNA_WEB_THREADS)
 endif()
 
 # The program's link: the file system with the browser's storage, audio that
-# SDL resumes at the first key or click, and room to grow.
+# SDL resumes at the first key or click, room to grow and both renderers.
 function(vorna_add_web_page)
   # SDL's audio needs these two of the runtime's functions (given in a file:
   # a dollar sign on the command line would reach the shell).
@@ -55,7 +55,10 @@ function(vorna_add_web_page)
     "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','UTF8ToString']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_functions}")
   set_target_properties(vorna PROPERTIES SUFFIX ".js")
-  target_link_libraries(vorna PRIVATE vorna3dfx)
+  # Both renderers, linked in; OpenGL on WebGL 2.
+  target_link_libraries(vorna PRIVATE vorna3dfx vornaogl)
+  target_compile_definitions(vorna_core PRIVATE VORNA_LINKED_OPENGL)
+  target_link_options(vorna PRIVATE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 endfunction()
 
 # Debian's emscripten finds its JavaScript tools' modules only through

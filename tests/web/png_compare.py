@@ -10,6 +10,12 @@ import zlib
 # two of its own steps. No more than 0.1 % of the pixels may differ at all.
 GLIDE_TOLERANCE = {'step': (9, 9, 9), 'share': 0.001}
 
+# OpenGL is drawn by another rasterizer on each side (Mesa's on the desktop,
+# the browser's WebGL), whose rounding and edge rules differ: on average a
+# pixel may be off by 3 levels (of its most different channel), and no more
+# than 2 % of the pixels by more than 32 levels.
+OPENGL_TOLERANCE = {'mean': 3.0, 'far': 32, 'far_share': 0.02}
+
 
 def decode(data):
     """(width, height, rows of RGB tuples' flat bytes) of a PNG."""
@@ -50,6 +56,35 @@ def decode(data):
         rows.append(bytes(line))
         previous = line
     return width, height, channels, rows
+
+
+class Closeness:
+    def __init__(self, size_mismatch=None, mean=0.0, far_share=0.0, far=0):
+        self.size_mismatch, self.mean, self.far_share, self.far = size_mismatch, mean, far_share, far
+
+    def within(self, tolerance):
+        return not self.size_mismatch and self.mean <= tolerance['mean'] and self.far_share <= tolerance['far_share']
+
+    def __str__(self):
+        if self.size_mismatch:
+            return self.size_mismatch
+        return 'pixels off by %.2f levels on average, %.2f %% by more than %d' % (
+            self.mean, 100 * self.far_share, self.far)
+
+
+def closeness(expected_png, actual_png, far):
+    """How far apart two pictures of another rasterizer are."""
+    w1, h1, c1, rows1 = decode(expected_png)
+    w2, h2, c2, rows2 = decode(actual_png)
+    if (w1, h1) != (w2, h2):
+        return Closeness('sizes differ: %dx%d and %dx%d' % (w1, h1, w2, h2))
+    total, far_pixels = 0, 0
+    for r1, r2 in zip(rows1, rows2):
+        for x in range(w1):
+            d = max(abs(r1[x * c1 + i] - r2[x * c2 + i]) for i in range(3))
+            total += d
+            far_pixels += d > far
+    return Closeness(mean=total / (w1 * h1), far_share=far_pixels / (w1 * h1), far=far)
 
 
 class Difference:

@@ -34,11 +34,14 @@ class DesktopRun:
         self.home = tempfile.mkdtemp(prefix='vorna-web-test-')
 
     def play(self, args, renderer_args):
+        """Runs the desktop program with `args` and the renderer's arguments."""
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.home + '/config',
                    XDG_DATA_HOME=self.home + '/data', XDG_STATE_HOME=self.home + '/state',
                    SDL_AUDIODRIVER='dummy', VORNA_NO_MESSAGE_BOX='1')
-        if renderer_args[0] == '--plugin' and 'vorna3dfx' in renderer_args[1]:
-            env['SDL_VIDEODRIVER'] = 'offscreen'
+        # Either renderer without a display (OpenGL on Mesa's software
+        # rasterizer through EGL).
+        env['SDL_VIDEODRIVER'] = 'offscreen'
+        env['LIBGL_ALWAYS_SOFTWARE'] = '1'
         result = subprocess.run([os.path.join(DESKTOP, 'vorna')] + args + renderer_args, env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         return result
@@ -54,33 +57,44 @@ def shot_args(folder):
     return args
 
 
+def desktop_pictures(desktop, renderer):
+    """The desktop program's pictures of level 1's script with `renderer`."""
+    folder = '%s/shots-%s' % (desktop.home, renderer)
+    os.makedirs(folder)
+    result = desktop.play(PLAY + ['--script', LEVEL1_SCRIPT] + shot_args(folder), ['--renderer', renderer])
+    assert result.returncode == 0, result.stdout
+    pictures = {}
+    for frame in SHOT_FRAMES:
+        with open('%s/frame%d.png' % (folder, frame), 'rb') as f:
+            pictures[frame] = f.read()
+    return pictures
+
+
 class LevelOnePictures(unittest.TestCase):
     """The page plays level 1's key script and draws what the desktop draws."""
 
     @classmethod
     def setUpClass(cls):
         cls.desktop = DesktopRun()
-        folder = cls.desktop.home + '/shots'
-        os.makedirs(folder)
-        result = cls.desktop.play(PLAY + ['--script', LEVEL1_SCRIPT] + shot_args(folder),
-                                  ['--plugin', os.path.join(DESKTOP, 'vorna3dfx.so')])
-        assert result.returncode == 0, result.stdout
-        cls.reference = {}
-        for frame in SHOT_FRAMES:
-            with open('%s/frame%d.png' % (folder, frame), 'rb') as f:
-                cls.reference[frame] = f.read()
+        cls.references = {}
+
+    def reference(self, renderer):
+        if renderer not in self.references:
+            self.references[renderer] = desktop_pictures(self.desktop, renderer)
+        return self.references[renderer]
 
     @classmethod
     def tearDownClass(cls):
         cls.desktop.close()
 
-    def play_in_page(self, isolated):
+    def play_in_page(self, isolated, renderer='glide'):
         server = Server(SITE, isolated)
         try:
             with Browser() as browser:
                 with open(LEVEL1_SCRIPT) as f:
                     browser.before_each_load(files_into_page({'/test/level1.script': f.read()}))
-                browser.open(server.url(PLAY + ['--script', '/test/level1.script'] + shot_args('/shots')))
+                browser.open(server.url(PLAY + ['--renderer', renderer, '--script', '/test/level1.script'] +
+                                        shot_args('/shots')))
                 browser.wait_for(ENDED)
                 failure = browser.evaluate('window.vornaFailure || null')
                 self.assertIsNone(failure, '\n'.join(browser.console))
@@ -91,10 +105,20 @@ class LevelOnePictures(unittest.TestCase):
             server.close()
 
     def check_pictures(self, pictures):
+        reference = self.reference('glide')
         for frame in SHOT_FRAMES:
             with self.subTest(frame=frame):
-                difference = png_compare.compare(self.reference[frame], pictures[frame])
+                difference = png_compare.compare(reference[frame], pictures[frame])
                 self.assertTrue(difference.within(png_compare.GLIDE_TOLERANCE), 'frame %d: %s' % (frame, difference))
+
+    def test_opengl_on_webgl(self):
+        pictures, _, _ = self.play_in_page(isolated=True, renderer='opengl')
+        reference = self.reference('opengl')
+        for frame in SHOT_FRAMES:
+            with self.subTest(frame=frame):
+                closeness = png_compare.closeness(reference[frame], pictures[frame],
+                                                  png_compare.OPENGL_TOLERANCE['far'])
+                self.assertTrue(closeness.within(png_compare.OPENGL_TOLERANCE), 'frame %d: %s' % (frame, closeness))
 
     def test_glide_with_threads_in_an_isolated_page(self):
         pictures, isolated, console = self.play_in_page(isolated=True)

@@ -82,13 +82,15 @@
     const resolutionList = document.getElementById('setup-resolution');
     const windowedBox = document.getElementById('setup-windowed');
     rendererList.innerHTML = '';
-    const names = ['Glide (software, in WebAssembly)', 'OpenGL (WebGL)'];
+    // OpenGL draws through WebGL 2; without it the Glide renderer is offered.
+    const webgl = openglLinked && !!document.createElement('canvas').getContext('webgl2');
+    const names = ['Glide (software, in WebAssembly)', webgl ? 'OpenGL (WebGL 2)' : 'OpenGL (needs WebGL 2)'];
     names.forEach(function (name, index) {
       const option = new Option(name, String(index));
-      option.disabled = index === 1 && !openglLinked;
+      option.disabled = index === 1 && !webgl;
       rendererList.add(option);
     });
-    rendererList.value = String(renderer === 1 && openglLinked ? 1 : 0);
+    rendererList.value = String(renderer === 1 && webgl ? 1 : 0);
     resolutionList.innerHTML = '';
     resolutions.split(',').forEach(function (name, index) {
       resolutionList.add(new Option(name.replace('x', ' x '), String(index)));
