@@ -36,9 +36,11 @@ cp tools/web/page/index.html tools/web/page/vorna-page.js tools/web/page/vorna-p
 cp "$out/single/vorna.js" "$out/single/vorna.wasm" "$site.new/single/"
 cp "$out/threads/vorna.js" "$out/threads/vorna.wasm" "$out/threads/vorna.worker.js" "$site.new/threads/"
 # The packer's one remark (the program must have a file system) is answered
-# by the program's link; its output is shown only when it fails.
+# by the program's link; its output is shown only when it fails. The setup
+# window's banner stays out: the page's setup is a form.
 python3 /usr/share/emscripten/tools/file_packager.py "$site.new/vorna.data" --preload build/data@/data \
-  --js-output="$site.new/vorna-data.js" --no-node >"$out/pack.log" 2>&1 || { cat "$out/pack.log" >&2; exit 1; }
+  --exclude '*/banner.bmp' --js-output="$site.new/vorna-data.js" --no-node >"$out/pack.log" 2>&1 ||
+  { cat "$out/pack.log" >&2; exit 1; }
 rm -rf "$site"
 mv "$site.new" "$site"
 echo "$site"
