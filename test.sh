@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test, headless: once in a normal build
-# and once under AddressSanitizer and UndefinedBehaviorSanitizer. Both halves
-# always run; each ends with a one-line verdict, and the script fails when
-# either half failed. VORNA_TEST_JOBS sets how many tests run at once (all
+# (with the web page's tests in headless Chromium) and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Both halves always run;
+# each ends with a one-line verdict, and the script fails when either half
+# failed. VORNA_TEST_JOBS sets how many tests run at once (all
 # the processors this script may use, unless set).
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -64,7 +65,19 @@ done
 
 verdicts=()
 result=0
-run_suite "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo || result=1
+# The web page (tools/web/build.sh: its libraries are built once from
+# Debian's sources and cached); the normal half tests it in headless
+# Chromium against the desktop build.
+echo "== web page =="
+web_site=
+if ./tools/install-deps.sh --web && VORNA_WEB_JOBS=$jobs ./tools/web/build.sh >/dev/null; then
+  web_site=$PWD/build-web/site
+  verdicts+=("web page: built")
+else
+  verdicts+=("web page: FAILED (building)")
+  result=1
+fi
+run_suite "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_WEB_SITE="$web_site" || result=1
 verdicts+=("$verdict")
 run_suite "sanitizer build" build-asan -DCMAKE_BUILD_TYPE=Debug -DVORNA_SANITIZE=ON || result=1
 verdicts+=("$verdict")

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "app/quit_request.h"
@@ -20,6 +19,7 @@
 #include "frontend/notice_line.h"
 #include "game/camera_task.h"
 #include "game/game_world.h"
+#include "kernel/game_random.h"
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
 #include "scene/renderer_functions.h"
@@ -104,9 +104,9 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     SceneGroup* sceneGroup = new SceneGroup;
     ObjectRegistry::Set(SceneGroupSlot, sceneGroup);
     usedSeed = randomSeed ? *randomSeed : static_cast<unsigned>(std::time(nullptr));
-    std::srand(usedSeed);
-    const int sky = std::rand() % 4;
-    const int ground = std::rand() % 4;
+    SeedGameRandom(usedSeed);
+    const int sky = GameRandom() % 4;
+    const int ground = GameRandom() % 4;
     sceneGroup->SelectEnvironment(ground, sky);
     AddTask(sceneGroup, 200);
 

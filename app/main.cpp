@@ -16,6 +16,7 @@
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/page.h"
 #include "app/plugin/install_layout.h"
 #include "app/plugin/renderer_plugin.h"
 #include "app/resolution.h"
@@ -154,70 +155,149 @@ std::optional<int> EnterDataFolder(const LaunchOptions& options, const fs::path&
     return std::nullopt;
 }
 
-// Window, Engine, message loop and the ordered shutdown, with the plug-in
-// loaded. Returns the exit code.
-int RunEngine(const LaunchOptions& options, const StartupSettings& settings, Session& session, LoopControl& control)
+// What a run keeps from the command line to the shutdown.
+struct Run {
+    LaunchOptions options;
+    Session session;
+    LoopControl control;
+    StartupSettings settings;
+    fs::path exeFolder;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Engine> engine;
+};
+
+// Window, Engine and session, with the plug-in loaded. An exit code on
+// failure.
+std::optional<int> OpenEngine(Run& run)
 {
+    const StartupSettings& settings = run.settings;
     const Resolution res = kResolutions[settings.resolutionIndex];
-    SDL_Window* window = CreateMainWindow(res.width, res.height, settings.windowed, settings.rendererIndex == 1);
-    if (!window) {
+    run.window = CreateMainWindow(res.width, res.height, settings.windowed, settings.rendererIndex == 1);
+    if (!run.window) {
         std::fprintf(stderr, "vorna: cannot create the main window: %s\n", SDL_GetError());
         ShowFailure("Cannot Initalize Game Engine!");
         return kExitFailure;
     }
-    SetWindowIconFromFile(window, "resources\\icon.bmp");
+    SetWindowIconFromFile(run.window, "resources\\icon.bmp");
     gfx.GFXActivate();  // showing the window activates it
 
-    auto engine = std::make_unique<Engine>();
-    ConfigureEngine(options, session, *engine);
-    if (!engine->Init(window, settings.resolutionIndex, settings.windowed)) {
+    run.engine = std::make_unique<Engine>();
+    ConfigureEngine(run.options, run.session, *run.engine);
+    if (!run.engine->Init(run.window, settings.resolutionIndex, settings.windowed)) {
         ShowFailure("Cannot Initalize Game Engine!");
+        run.engine.reset();  // before SDL goes, as the loop's end does
         return kExitFailure;
     }
+    StartSession(run.session, *run.engine, run.window, settings, VORNA_VERSION, run.control);
+    return std::nullopt;
+}
 
-    StartSession(session, *engine, window, settings, VORNA_VERSION, control);
-    const int code = RunMainLoop(*engine, control);
-    EndSession(session);
-    engine->Shutdown();
+// The ordered shutdown after the message loop. Returns `code`.
+int CloseEngine(Run& run, int code)
+{
+    EndSession(run.session);
+    run.engine->Shutdown();
     UnloadRendererPlugin();
-    engine.reset();
-    SDL_DestroyWindow(window);
+    run.engine.reset();
+    SDL_DestroyWindow(run.window);
+    run.window = nullptr;
     return code;
 }
 
-int RunGame(const LaunchOptions& options, Session& session, LoopControl& control)
+// Enters the data folder and takes the start choices of the command line
+// and the kept settings. An exit code on failure.
+std::optional<int> PrepareRun(Run& run)
 {
-    const fs::path exeFolder = ExecutableFolder();
-    if (const std::optional<int> failed = EnterDataFolder(options, exeFolder, control))
-        return *failed;
+    run.exeFolder = ExecutableFolder();
+    if (const std::optional<int> failed = EnterDataFolder(run.options, run.exeFolder, run.control))
+        return failed;
+    run.settings = StartupChoices(run.options, run.session);
+    return std::nullopt;
+}
 
-    StartupSettings settings = StartupChoices(options, session);
-    if (!options.noSetup) {
-        const int outcome = RunSetupDialog(settings);
-        if (outcome == 0)
-            return kExitOk;
-        if (outcome == 1)
-            KeepSetupChoices(session, settings);
-    }
-    if (!IsValidResolutionIndex(settings.resolutionIndex))
-        settings.resolutionIndex = 0;
-
+// Loads the chosen plug-in. An exit code on failure.
+std::optional<int> LoadChosenRenderer(Run& run)
+{
+    if (!IsValidResolutionIndex(run.settings.resolutionIndex))
+        run.settings.resolutionIndex = 0;
     std::string error;
-    const std::string pluginPath = PluginPath(options, settings.rendererIndex, exeFolder, error);
+    const std::string pluginPath = PluginPath(run.options, run.settings.rendererIndex, run.exeFolder, error);
     if (pluginPath.empty() || !LoadRendererPlugin(pluginPath, error)) {
         if (!error.empty())
             std::fprintf(stderr, "vorna: %s\n", error.c_str());
         ShowFailure("Cannot Load Graphics DLL");
         return kExitFailure;
     }
-    return RunEngine(options, settings, session, control);
+    return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+#if !defined(__EMSCRIPTEN__)
+int RunGame(Run& run)
 {
-    LaunchOptions options;
+    if (const std::optional<int> failed = PrepareRun(run))
+        return *failed;
+    if (!run.options.noSetup) {
+        const int outcome = RunSetupDialog(run.settings);
+        if (outcome == 0)
+            return kExitOk;
+        if (outcome == 1)
+            KeepSetupChoices(run.session, run.settings);
+    }
+    if (const std::optional<int> failed = LoadChosenRenderer(run))
+        return *failed;
+    if (const std::optional<int> failed = OpenEngine(run))
+        return *failed;
+    return CloseEngine(run, RunMainLoop(*run.engine, run.control));
+}
+#else
+// In the page nothing blocks: the setup form answers later, and the message
+// loop runs a turn on each of the browser's frames.
+void EndRunInPage(int code)
+{
+    CheckLeaksBeforeDriversUnload();
+    SDL_Quit();
+    EndPage(code);
+}
+
+void PlayInPage(Run& run)
+{
+    std::optional<int> failed = LoadChosenRenderer(run);
+    if (!failed)
+        failed = OpenEngine(run);
+    if (failed) {
+        EndRunInPage(*failed);
+        return;
+    }
+    RunLoopInPage(*run.engine, run.control, [&run](int code) { EndRunInPage(CloseEngine(run, code)); });
+}
+
+void RunGameInPage(Run& run)
+{
+    if (const std::optional<int> failed = PrepareRun(run)) {
+        EndRunInPage(*failed);
+        return;
+    }
+    if (run.options.noSetup) {
+        PlayInPage(run);
+        return;
+    }
+    ShowSetupInPage(run.settings, [&run](int outcome, const StartupSettings& chosen) {
+        if (outcome == 0) {
+            EndRunInPage(kExitOk);
+            return;
+        }
+        run.settings = chosen;
+        KeepSetupChoices(run.session, run.settings);
+        PlayInPage(run);
+    });
+}
+#endif
+
+// Everything before the data folder: the command line, the session and
+// SDL. An exit code when the program ends here.
+std::optional<int> BeginRun(Run& run, int argc, char** argv)
+{
+    LaunchOptions& options = run.options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error) || !AnchorPlayersFiles(options, error)) {
         std::fprintf(stderr, "vorna: %s\n", error.c_str());
@@ -236,7 +316,7 @@ int main(int argc, char** argv)
         return kExitOk;
     }
 
-    LoopControl control;
+    LoopControl& control = run.control;
     control.frameLimit = options.frames;
     control.screenshots = options.screenshots;
     control.unattended = IsUnattended(options);
@@ -244,8 +324,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorna: %s\n", error.c_str());
         return kExitUsage;
     }
-    Session session;
-    if (!PrepareSession(options, VORNA_VERSION, session, control, error)) {
+    if (!PrepareSession(options, VORNA_VERSION, run.session, control, error)) {
         std::fprintf(stderr, "vorna: %s\n", error.c_str());
         return kExitUsage;
     }
@@ -258,8 +337,26 @@ int main(int argc, char** argv)
     // Without controller support the game runs on the keyboard alone.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     KeepGLDriverForLeakCheck();
-    const int code = RunGame(options, session, control);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    auto run = std::make_unique<Run>();
+    if (const std::optional<int> ended = BeginRun(*run, argc, argv)) {
+        EndPage(*ended);
+        return *ended;
+    }
+#if defined(__EMSCRIPTEN__)
+    // The run outlives main, which returns to the browser.
+    RunGameInPage(*run.release());
+    return kExitOk;
+#else
+    const int code = RunGame(*run);
     CheckLeaksBeforeDriversUnload();
     SDL_Quit();
     return code;
+#endif
 }

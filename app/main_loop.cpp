@@ -21,6 +21,8 @@
 
 namespace {
 
+enum class LoopTurn { Handled, Idle, Frame, Finished };
+
 // Scripted keys travel as user events so that they take the same path as
 // real ones, in order with them.
 Uint32 scriptEventType = 0;
@@ -161,6 +163,34 @@ struct Loop {
         return ok;
     }
 
+    // One turn: an event handled, the script's next steps queued, or one
+    // frame run; Idle when inactive with nothing to do.
+    LoopTurn Turn(Engine& engine, int& exitCode)
+    {
+        SDL_Event e;
+        if (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                return LoopTurn::Finished;
+            HandleEvent(e);
+            return LoopTurn::Handled;
+        }
+        if (!appActive)
+            return LoopTurn::Idle;
+        if (QueueScriptedSteps()) {
+            if (scriptLost) {
+                exitCode = 1;
+                return LoopTurn::Finished;
+            }
+            return LoopTurn::Handled;  // handle them before the frame runs
+        }
+        RunFrame(engine);
+        if (!SaveScreenshots())
+            exitCode = 1;
+        if (control.frameLimit > 0 && frame >= control.frameLimit)
+            return LoopTurn::Finished;
+        return LoopTurn::Frame;
+    }
+
     void RunFrame(Engine& engine)
     {
         const bool replayed = Replaying();
@@ -177,41 +207,56 @@ struct Loop {
     }
 };
 
+void PrepareLoop(Loop& loop)
+{
+    if (scriptEventType == 0)
+        scriptEventType = SDL_RegisterEvents(1);
+    loop.router.SetActions(ToggleFullScreen, SaveScreenshotNow);
+    loop.router.SetRecorder(loop.control.recorder);
+}
+
 }  // namespace
 
 int RunMainLoop(Engine& engine, const LoopControl& control)
 {
-    if (scriptEventType == 0)
-        scriptEventType = SDL_RegisterEvents(1);
     Loop loop(control);
-    loop.router.SetActions(ToggleFullScreen, SaveScreenshotNow);
-    loop.router.SetRecorder(control.recorder);
+    PrepareLoop(loop);
     int exitCode = 0;
-
     for (;;) {
-        SDL_Event e;
-        if (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                break;
-            loop.HandleEvent(e);
-            continue;
-        }
-        if (!loop.appActive) {
-            SDL_WaitEventTimeout(nullptr, 20);
-            continue;
-        }
-        if (loop.QueueScriptedSteps()) {
-            if (loop.scriptLost) {
-                exitCode = 1;
-                break;
-            }
-            continue;  // handle them before the frame runs
-        }
-        loop.RunFrame(engine);
-        if (!loop.SaveScreenshots())
-            exitCode = 1;
-        if (control.frameLimit > 0 && loop.frame >= control.frameLimit)
+        const LoopTurn turn = loop.Turn(engine, exitCode);
+        if (turn == LoopTurn::Finished)
             break;
+        if (turn == LoopTurn::Idle)
+            SDL_WaitEventTimeout(nullptr, 20);
     }
     return exitCode;
+}
+
+struct MainLoopSteps {
+    MainLoopSteps(Engine& e, const LoopControl& control) : engine(e), loop(control) {}
+    Engine& engine;
+    Loop loop;
+    int exitCode = 0;
+};
+
+MainLoopSteps* BeginMainLoop(Engine& engine, const LoopControl& control)
+{
+    auto* steps = new MainLoopSteps(engine, control);
+    PrepareLoop(steps->loop);
+    return steps;
+}
+
+bool StepMainLoop(MainLoopSteps*& steps, int& exitCode)
+{
+    for (;;) {
+        const LoopTurn turn = steps->loop.Turn(steps->engine, steps->exitCode);
+        if (turn == LoopTurn::Frame || turn == LoopTurn::Idle)
+            return true;
+        if (turn == LoopTurn::Finished) {
+            exitCode = steps->exitCode;
+            delete steps;
+            steps = nullptr;
+            return false;
+        }
+    }
 }

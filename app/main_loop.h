@@ -35,3 +35,11 @@ struct LoopControl {
 // Runs until SDL_QUIT (or the frame limit). Returns the exit code: 0, or 1
 // when a requested screenshot could not be written.
 int RunMainLoop(Engine& engine, const LoopControl& control);
+
+// The same loop a turn at a time, for a host that calls back once a frame
+// (the browser) instead of letting it block.
+struct MainLoopSteps;
+MainLoopSteps* BeginMainLoop(Engine& engine, const LoopControl& control);
+// Handles the waiting events and runs at most one frame. False once the
+// loop has ended: `exitCode` is then set and `steps` freed and null.
+bool StepMainLoop(MainLoopSteps*& steps, int& exitCode);

@@ -1,6 +1,9 @@
 #include "audio/audio_device.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>  // before xmp.h, which includes it inside extern "C"
+#endif
 #include <SDL_mixer.h>
 #include <xmp.h>
 

@@ -1,7 +1,14 @@
 # A renderer plug-in: a shared library named without the "lib" prefix that
 # exports nothing but the entry points marked VORNA_EXPORT.
+# Where nothing can be loaded at run time (the web), a plug-in is a static
+# library linked into the program instead, its entry points named apart.
 function(vorna_add_plugin target)
-  add_library(${target} MODULE ${ARGN})
+  if(EMSCRIPTEN)
+    add_library(${target} STATIC ${ARGN})
+    vorna_plugin_linked_names(${target} ${target})
+  else()
+    add_library(${target} MODULE ${ARGN})
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     C_VISIBILITY_PRESET hidden
@@ -11,6 +18,16 @@ function(vorna_add_plugin target)
     INSTALL_RPATH "$ORIGIN")
   target_compile_definitions(${target} PRIVATE VORNA_BUILDING_PLUGIN)
   target_link_libraries(${target} PRIVATE vorna_plugin_common)
+endfunction()
+
+# Compiles `target` with the entry points of plug-in `plugin` named
+# <plugin>_GFXInitialize and so on (plugins/common/linked_plugin_names.h).
+function(vorna_plugin_linked_names target plugin)
+  if(EMSCRIPTEN)
+    target_compile_definitions(${target} PRIVATE VORNA_LINKED_PLUGIN_PREFIX=${plugin}_)
+    target_compile_options(${target} PRIVATE
+      "SHELL:-include ${CMAKE_SOURCE_DIR}/plugins/common/linked_plugin_names.h")
+  endif()
 endfunction()
 
 # Adds every .cpp file of the calling folder (except those named, by their

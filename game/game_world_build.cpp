@@ -1,7 +1,6 @@
 // The game world's level building: the objects of a level, the enemies let
 // out of the pens, the pieces of exploding balls and the mini-map.
 #include <cmath>
-#include <cstdlib>
 
 #include "environment/text.h"
 #include "environment/wall_block.h"
@@ -11,6 +10,7 @@
 #include "game/enemy_controller.h"
 #include "game/game_world.h"
 #include "game/markers.h"
+#include "kernel/game_random.h"
 #include "scene/camera.h"
 
 namespace {
@@ -51,7 +51,7 @@ void GameWorld::BuildLevel(int level)
         for (int y = 0; y < kGridSize; ++y)
             BuildCell(x, y, grid[y * kGridSize + x]);
     if (spawnPoints.Count() > 0)
-        spawnPoints.SetCursor(std::rand() % spawnPoints.Count());
+        spawnPoints.SetCursor(GameRandom() % spawnPoints.Count());
 }
 
 void GameWorld::BuildCell(int x, int y, char cell)
@@ -187,7 +187,7 @@ void GameWorld::ExplodeBall(const Ball& ball)
             const float rb45 = (b + s) * kDegreesToRadians;
             piece->SetVelocity(kFragmentSpeed * std::cos(ra) * std::sin(rb45),
                                kFragmentSpeed * std::sin(ra45) * std::sin(rb),
-                               static_cast<float>(100 + std::rand() % 400));
+                               static_cast<float>(100 + GameRandom() % 400));
         }
     }
 }

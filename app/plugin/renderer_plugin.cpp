@@ -6,6 +6,19 @@
 
 #include "app/plugin/library_file.h"
 
+const char* RendererPluginFileName(int rendererIndex)
+{
+#ifdef _WIN32
+    static const char* const files[] = {"vorna3dfx.dll", "vornaogl.dll"};
+#else
+    static const char* const files[] = {"vorna3dfx.so", "vornaogl.so"};
+#endif
+    return rendererIndex == 0 || rendererIndex == 1 ? files[rendererIndex] : nullptr;
+}
+
+// Where nothing can be loaded at run time (the web), the plug-ins are linked
+// in and these three are in linked_renderer_plugins.cpp.
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 void* pluginHandle = nullptr;
@@ -16,16 +29,6 @@ struct Binding {
 };
 
 }  // namespace
-
-const char* RendererPluginFileName(int rendererIndex)
-{
-#ifdef _WIN32
-    static const char* const files[] = {"vorna3dfx.dll", "vornaogl.dll"};
-#else
-    static const char* const files[] = {"vorna3dfx.so", "vornaogl.so"};
-#endif
-    return rendererIndex == 0 || rendererIndex == 1 ? files[rendererIndex] : nullptr;
-}
 
 std::string FindRendererPlugin(const std::string& fileName, const std::vector<std::filesystem::path>& folders)
 {
@@ -83,3 +86,4 @@ void UnloadRendererPlugin()
     pluginHandle = nullptr;
     gfx = RendererFunctions{};
 }
+#endif

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/page.h"
 #include "app/saved/user_folders.h"
 #include "frontend/notice_line.h"
 #include "scene/renderer_functions.h"
@@ -59,6 +60,7 @@ void SaveScreenshotNow()
         if (!path.empty() && gfx.GFXSaveScreenshot(path.c_str())) {
             std::fprintf(stderr, "vorna: screenshot saved as %s\n", path.c_str());
             PostNotice("Screenshot saved: " + fs::path(path).filename().string());
+            OfferDownloadInPage(path);
             return;
         }
         tried += (tried.empty() ? "" : ", ") + folder;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/page.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,9 +21,15 @@ namespace {
 // everyone, less the process's umask.
 mode_t NewFileMode()
 {
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library starts with a umask of 0777; its file system
+    // has no other users.
+    return 0666;
+#else
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+#endif
 }
 
 bool WriteAll(int fd, std::string_view contents)
@@ -133,5 +141,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         return false;
     }
     FlushFolder(folder);
+    KeepUserFilesInPage();
     return true;
 }

@@ -1,11 +1,10 @@
 #include "plugins/opengl/frame_capture.h"
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "plugins/opengl/gl_api.h"
 #include "plugins/opengl/png_writer.h"
 
 namespace {

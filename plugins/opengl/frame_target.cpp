@@ -1,13 +1,12 @@
 #include "plugins/opengl/frame_target.h"
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "plugins/opengl/frame_capture.h"
 #include "plugins/opengl/framebuffer_functions.h"
+#include "plugins/opengl/gl_api.h"
 #include "plugins/opengl/gl_window.h"
 #include "plugins/opengl/picture_placement.h"
 #include "plugins/opengl/png_writer.h"

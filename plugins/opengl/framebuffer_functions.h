@@ -4,7 +4,7 @@
 // GL_EXT_framebuffer_blit, which have the same signatures and constants.
 #pragma once
 
-#include <GL/gl.h>
+#include "plugins/opengl/gl_api.h"
 
 struct FramebufferFunctions {
     PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;

@@ -1,8 +1,8 @@
 #include "plugins/opengl/gl_drawing.h"
 
-#include <GL/gl.h>
-
 #include <initializer_list>
+
+#include "plugins/opengl/gl_api.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "plugins/opengl/gl_render_state.h"
 
-#include <GL/gl.h>
-
 #include "plugins/opengl/frame_target.h"
+#include "plugins/opengl/gl_api.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include "plugins/opengl/gl_textures.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstring>
 #include <new>
 
+#include "plugins/opengl/gl_api.h"
 #include "plugins/opengl/gl_window.h"
 #include "plugins/opengl/texel_conversion.h"
 

@@ -19,10 +19,20 @@ bool MessageBoxesWanted()
 // The frame buffer the renderer asks for: double buffered, a depth buffer
 // of 16 bits at least, compatibility profile. These are the values the
 // executable gave when it made the window, so the window's format fits.
+// In the browser: OpenGL ES 3.0, i.e. WebGL 2, asked for by its major
+// version alone (SDL's web backend refuses anything more).
 bool RequestPixelFormat()
 {
+#if defined(__EMSCRIPTEN__)
+    constexpr int kProfile = SDL_GL_CONTEXT_PROFILE_ES;
+    if (SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3) != 0 ||
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) != 0)
+        return false;
+#else
+    constexpr int kProfile = SDL_GL_CONTEXT_PROFILE_COMPATIBILITY;
+#endif
     return SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0 && SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0;
+           SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kProfile) == 0;
 }
 
 }  // namespace

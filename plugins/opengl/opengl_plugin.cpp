@@ -1,9 +1,8 @@
 // The renderer plug-in over OpenGL 1.1: the exported entry points.
-#include <GL/gl.h>
-
 #include "plugins/common/gfx_api.h"
 #include "plugins/common/texture_manager.h"
 #include "plugins/opengl/frame_target.h"
+#include "plugins/opengl/gl_api.h"
 #include "plugins/opengl/gl_drawing.h"
 #include "plugins/opengl/gl_render_state.h"
 #include "plugins/opengl/gl_textures.h"

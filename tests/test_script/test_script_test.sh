@@ -9,9 +9,11 @@ script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/tree/tools" "$work/bin"
+mkdir -p "$work/tree/tools/web" "$work/bin"
 cp "$script" "$work/tree/test.sh"
 printf '#!/bin/sh\nexit 0\n' > "$work/tree/tools/install-deps.sh"
+# The web page's build: fails when $WEB_FAILS is set.
+printf '#!/bin/sh\n[ -z "${WEB_FAILS:-}" ]\n' > "$work/tree/tools/web/build.sh"
 
 # cmake: logs its arguments and makes the build folder; a build of the
 # folder named in $BUILD_FAILS fails.
@@ -42,7 +44,7 @@ case "${!var:-pass}" in
         exit 0 ;;
 esac
 STUB
-chmod +x "$work/bin/"* "$work/tree/tools/install-deps.sh"
+chmod +x "$work/bin/"* "$work/tree/tools/install-deps.sh" "$work/tree/tools/web/build.sh"
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...
@@ -77,6 +79,15 @@ for dir in build build-asan; do
   check "ctest in $dir fails when it finds no tests" \
     grep -qE -- "^ctest in $dir: .*--no-tests=error" "$work/all_pass.log"
 done
+
+check "all_pass: web verdict" has_line "$work/all_pass.out" "web page: built"
+check "the normal half tests the page" grep -qE -- "^cmake -S \. -B build .*-DVORNA_WEB_SITE=/.*/build-web/site" \
+  "$work/all_pass.log"
+
+run_case web_breaks 1 WEB_FAILS=1
+check "web_breaks: web verdict" has_line "$work/web_breaks.out" "web page: FAILED (building)"
+check "web_breaks: the normal half still runs" has_line "$work/web_breaks.out" "normal build: 7 tests passed"
+check "web_breaks: the sanitizer half still runs" has_line "$work/web_breaks.out" "sanitizer build: 7 tests passed"
 
 run_case normal_fails 1 SUITE_build=fail
 check "normal_fails: normal verdict" has_line "$work/normal_fails.out" "normal build: FAILED (2 of 7)"

@@ -18,14 +18,18 @@ namespace {
 // Rows converted at a time by one thread: big enough to keep the threads
 // from meeting on one cache line, small enough to share out evenly.
 constexpr int kStripRows = 32;
-// Threads beside the caller that convert: the copy is bound by memory, and
-// a few fill what one core's bandwidth cannot.
-constexpr int kMostHelpers = 3;
 
 int HelperCount()
 {
+#if defined(__EMSCRIPTEN__)
+    return 0;  // the browser's workers are the rasterizer's
+#else
+    // Threads beside the caller that convert: the copy is bound by memory,
+    // and a few fill what one core's bandwidth cannot.
+    constexpr int kMostHelpers = 3;
     const int cores = UsableCores();
     return cores > 1 ? std::min(cores - 1, kMostHelpers) : 0;
+#endif
 }
 
 bool RendererAsked()

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
 #endif
 
@@ -13,11 +13,23 @@ namespace {
 
 constexpr int kMaxThreads = 256;
 
+// The most helpers that can run. In the browser a thread runs on a worker
+// of a pool made at start, and one that waits for a worker the busy main
+// thread would have to make never starts: never more than the pool holds,
+// none without threads.
+#if defined(__EMSCRIPTEN__) && defined(VORNA_WEB_WORKER_POOL)
+constexpr int kMostHelpers = VORNA_WEB_WORKER_POOL;
+#elif defined(__EMSCRIPTEN__)
+constexpr int kMostHelpers = 0;
+#else
+constexpr int kMostHelpers = kMaxThreads;
+#endif
+
 }  // namespace
 
 int UsableCores()
 {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0)
         return CPU_COUNT(&set);
@@ -52,7 +64,7 @@ void RasterThreads::Stop()
 
 void RasterThreads::Resize(int helpers)
 {
-    helpers = std::clamp(helpers, 0, kMaxThreads);
+    helpers = std::clamp(helpers, 0, kMostHelpers);
     if (helpers == this->helpers())
         return;
     Stop();

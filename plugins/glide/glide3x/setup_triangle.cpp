@@ -35,7 +35,7 @@ bool UsablePosition(const RasterVertex& v)
 }
 
 // The value, or 0 where it is not finite: all exponent bits set.
-inline double FiniteOrZero(float v)
+[[maybe_unused]] inline double FiniteOrZero(float v)
 {
     uint32_t bits;
     __builtin_memcpy(&bits, &v, 4);

@@ -22,6 +22,8 @@ KernelSet BestKernelSet()
         return KernelSet::Avx2;
     if (__builtin_cpu_supports("sse2"))
         return KernelSet::Sse2;
+#elif defined(__wasm_simd128__) && defined(__SSE2__)
+    return KernelSet::Sse2;  // WebAssembly SIMD, through the SSE2 intrinsics
 #endif
     return KernelSet::Scalar;
 }

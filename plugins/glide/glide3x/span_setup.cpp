@@ -107,7 +107,7 @@ struct InverseSteps {
 constexpr InverseSteps kInverseSteps;
 constexpr double kFixed = 65536.0;
 
-inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
+[[maybe_unused]] inline double Clamp255(double v) { return v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v); }
 
 // The span's colour and alpha at its first pixel and their steps: each lane
 // its value at both ends (the plane at the pixel centre, clamped to 0..255,

@@ -1,0 +1,239 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium against the desktop build.
+
+Usage: web_page_test.py SITE DESKTOP_BUILD SOURCE_DIR [unittest options]
+
+Each test serves SITE on a free port of localhost (tools/web/serve.py),
+opens it in a browser with a new empty profile, and compares with the
+desktop program of DESKTOP_BUILD run with its own HOME and XDG folders.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SITE, DESKTOP, SOURCE = sys.argv[1:4]
+del sys.argv[1:4]
+sys.path.insert(0, os.path.join(SOURCE, 'tools', 'web'))
+
+from browser import Browser  # noqa: E402
+import png_compare  # noqa: E402
+from web_page_support import ENDED, Server, files_into_page  # noqa: E402
+
+LEVEL1_SCRIPT = os.path.join(SOURCE, 'tests', 'game', 'fixtures', 'level1.script')
+# Level 1's key script at a fixed step, with pictures of the title, of play
+# and of the bonus screen.
+PLAY = ['--no-setup', '--windowed', '--fixed-step', '0.02', '--seed', '7', '--frames', '560']
+SHOT_FRAMES = [10, 150, 400, 555]
+
+
+class DesktopRun:
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix='vorna-web-test-')
+
+    def play(self, args, renderer_args):
+        """Runs the desktop program with `args` and the renderer's arguments."""
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.home + '/config',
+                   XDG_DATA_HOME=self.home + '/data', XDG_STATE_HOME=self.home + '/state',
+                   SDL_AUDIODRIVER='dummy', VORNA_NO_MESSAGE_BOX='1')
+        # Either renderer without a display (OpenGL on Mesa's software
+        # rasterizer through EGL).
+        env['SDL_VIDEODRIVER'] = 'offscreen'
+        env['LIBGL_ALWAYS_SOFTWARE'] = '1'
+        result = subprocess.run([os.path.join(DESKTOP, 'vorna')] + args + renderer_args, env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        return result
+
+    def close(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def shot_args(folder):
+    args = []
+    for frame in SHOT_FRAMES:
+        args += ['--screenshot', '%d:%s/frame%d.png' % (frame, folder, frame)]
+    return args
+
+
+def desktop_pictures(desktop, renderer):
+    """The desktop program's pictures of level 1's script with `renderer`."""
+    folder = '%s/shots-%s' % (desktop.home, renderer)
+    os.makedirs(folder)
+    result = desktop.play(PLAY + ['--script', LEVEL1_SCRIPT] + shot_args(folder), ['--renderer', renderer])
+    assert result.returncode == 0, result.stdout
+    pictures = {}
+    for frame in SHOT_FRAMES:
+        with open('%s/frame%d.png' % (folder, frame), 'rb') as f:
+            pictures[frame] = f.read()
+    return pictures
+
+
+class LevelOnePictures(unittest.TestCase):
+    """The page plays level 1's key script and draws what the desktop draws."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = DesktopRun()
+        cls.references = {}
+
+    def reference(self, renderer):
+        if renderer not in self.references:
+            self.references[renderer] = desktop_pictures(self.desktop, renderer)
+        return self.references[renderer]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def play_in_page(self, isolated, renderer='glide'):
+        server = Server(SITE, isolated)
+        try:
+            with Browser() as browser:
+                with open(LEVEL1_SCRIPT) as f:
+                    browser.before_each_load(files_into_page({'/test/level1.script': f.read()}))
+                browser.open(server.url(PLAY + ['--renderer', renderer, '--script', '/test/level1.script'] +
+                                        shot_args('/shots')))
+                browser.wait_for(ENDED)
+                failure = browser.evaluate('window.vornaFailure || null')
+                self.assertIsNone(failure, '\n'.join(browser.console))
+                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                pictures = {f: browser.read_file('/shots/frame%d.png' % f) for f in SHOT_FRAMES}
+                return pictures, browser.evaluate('window.crossOriginIsolated'), list(browser.console)
+        finally:
+            server.close()
+
+    def check_pictures(self, pictures):
+        reference = self.reference('glide')
+        for frame in SHOT_FRAMES:
+            with self.subTest(frame=frame):
+                difference = png_compare.compare(reference[frame], pictures[frame])
+                self.assertTrue(difference.within(png_compare.GLIDE_TOLERANCE), 'frame %d: %s' % (frame, difference))
+
+    def test_opengl_on_webgl(self):
+        pictures, _, _ = self.play_in_page(isolated=True, renderer='opengl')
+        reference = self.reference('opengl')
+        for frame in SHOT_FRAMES:
+            with self.subTest(frame=frame):
+                closeness = png_compare.closeness(reference[frame], pictures[frame],
+                                                  png_compare.OPENGL_TOLERANCE['far'])
+                self.assertTrue(closeness.within(png_compare.OPENGL_TOLERANCE), 'frame %d: %s' % (frame, closeness))
+
+    def test_glide_with_threads_in_an_isolated_page(self):
+        pictures, isolated, console = self.play_in_page(isolated=True)
+        self.assertTrue(isolated, '\n'.join(console))
+        self.check_pictures(pictures)
+
+    def test_glide_with_one_thread_in_a_page_without_isolation(self):
+        pictures, isolated, console = self.play_in_page(isolated=False)
+        self.assertFalse(isolated)
+        self.assertTrue(any('not cross-origin isolated' in line and 'one thread' in line for line in console),
+                        '\n'.join(console))
+        self.check_pictures(pictures)
+
+
+# Two levels of one tag beside the start, as the desktop's best-score tests
+# use: a whole game in a few hundred frames at 0.2 s.
+def two_short_levels():
+    level = '60\nShort*3 0Easy*\n'
+    for y in range(15):
+        row = list('.' * 15)
+        if y == 7:
+            row[7:9] = 'X1'
+        if y == 14:
+            row[14] = '5'
+        level += ''.join(row) + '\n'
+    return '2\n' + level + level
+
+
+def one_game_script():
+    lines = []
+    frame = 3
+
+    def press(at, key):
+        lines.append('%d %s down' % (at, key))
+        lines.append('%d %s up' % (at + 1, key))
+    press(frame, 'Enter')
+    press(frame := frame + 3, 'Space')
+    press(frame := frame + 20, 'Right')
+    press(frame := frame + 24, 'Space')
+    press(frame := frame + 4, 'Space')
+    press(frame := frame + 20, 'Right')
+    press(frame := frame + 24, 'Space')
+    return '\n'.join(lines) + '\n', frame + 5
+
+
+class KeptFiles(unittest.TestCase):
+    """Settings and best scores live in the browser's storage."""
+
+    def test_settings_and_a_best_score_survive_a_reload(self):
+        script, frames = one_game_script()
+        server = Server(SITE)
+        try:
+            with Browser() as browser:
+                browser.before_each_load(files_into_page({'/test/levels.txt': two_short_levels(),
+                                                          '/test/game.script': script}))
+                # The setup form, then one whole game.
+                browser.open(server.url(['--levels', '/test/levels.txt', '--fixed-step', '0.2', '--frames',
+                                         str(frames), '--script', '/test/game.script']))
+                browser.wait_for('!document.getElementById("setup").hidden')
+                browser.evaluate('document.getElementById("setup-resolution").value = "1";'
+                                 'document.getElementById("setup-start").click()')
+                browser.wait_for(ENDED)
+                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                browser.wait_for('window.vornaFilesKept > 0 && window.vornaStorageIdle()')
+
+                # The same profile after a reload: the form has the choice...
+                browser.open(server.url())
+                browser.wait_for('!document.getElementById("setup").hidden')
+                self.assertEqual(browser.evaluate('document.getElementById("setup-resolution").value'), '1')
+                # ...and the table has the game, in the desktop's format.
+                browser.open(server.url(['--scores']))
+                browser.wait_for(ENDED)
+                log = browser.evaluate('Module.vornaLog.join("\\n")')
+                self.assertRegex(log, r'Best scores:\n +1\. +[1-9][0-9]* +level 2 ', log)
+                names = browser.evaluate('FS.readdir("/home/web_user/.config/vorna")')
+                self.assertIn('settings.ini', names)
+        finally:
+            server.close()
+
+
+class Screenshot(unittest.TestCase):
+    def test_f12_offers_the_screenshot_as_a_download(self):
+        server = Server(SITE)
+        try:
+            with Browser() as browser:
+                browser.before_each_load(files_into_page({'/test/f12.script': '3 F12 down\n4 F12 up\n'}))
+                browser.open(server.url(['--no-setup', '--fixed-step', '0.02', '--frames', '10', '--script',
+                                         '/test/f12.script']))
+                browser.wait_for(ENDED)
+                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                downloads = browser.evaluate('window.vornaDownloads || []')
+                self.assertEqual(len(downloads), 1, '\n'.join(browser.console))
+                self.assertRegex(downloads[0], r'^vorna-[0-9]{8}-[0-9]{6}\.png$')
+        finally:
+            server.close()
+
+
+class Failures(unittest.TestCase):
+    def test_a_missing_data_file_is_said_in_the_page(self):
+        site = tempfile.mkdtemp(prefix='vorna-web-site-')
+        try:
+            shutil.copytree(SITE, site, dirs_exist_ok=True)
+            os.remove(os.path.join(site, 'vorna.data'))
+            server = Server(site)
+            try:
+                with Browser() as browser:
+                    browser.open(server.url())
+                    message = browser.wait_for('window.vornaFailure')
+                    self.assertIn('vorna.data', message)
+                    self.assertEqual(browser.evaluate('document.getElementById("status").textContent'), message)
+            finally:
+                server.close()
+        finally:
+            shutil.rmtree(site, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    unittest.main()
