@@ -18,10 +18,10 @@ WaterSurface::WaterSurface(int style)
     AddWaterSheet(*this, kFar, kHeight, kTextureStretch, style);
 }
 
-void WaterSurface::Update(float now)
+void WaterSurface::Update(double now)
 {
     BeginUpdate(now);
-    const float drift = (now - lastTime) * kDriftTexelsPerSecond;
+    const float drift = StepSeconds(now) * kDriftTexelsPerSecond;
     for (texCoords.cursor = texCoords.head; texCoords.cursor; texCoords.cursor = texCoords.cursor->next) {
         texCoords.cursor->u += drift;
         texCoords.cursor->v += drift;

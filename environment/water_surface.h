@@ -10,6 +10,6 @@ public:
     explicit WaterSurface(int style);
 
     // Moves every texture coordinate by 64 texels per second of game time.
-    void Update(float now) override;
+    void Update(double now) override;
     void Draw() override;
 };

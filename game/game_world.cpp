@@ -71,10 +71,10 @@ bool GameWorld::LoadLevels(const char* fileName)
     return ok;
 }
 
-void GameWorld::Update(float now)
+void GameWorld::Update(double now)
 {
     BeginUpdate(now);
-    const float dt = now - lastTime;
+    const float dt = StepSeconds(now);
     const FrontEndMode mode = frontEndMode();
     if (mode == InGame) {
         gameUnderWay = true;
@@ -483,7 +483,7 @@ const char* GameWorld::difficultyName() const
     return (levelIndex >= 0 && levelIndex < levels.levelCount) ? levels.difficultyNames[levelIndex].data() : "";
 }
 
-void GameWorld::RunObjects(float now)
+void GameWorld::RunObjects(double now)
 {
     objects.Run(now);
     effects.Run(now);

@@ -36,7 +36,7 @@ bool TaskList::Insert(Task* task)
     return true;
 }
 
-void TaskList::Run(float now)
+void TaskList::Run(double now)
 {
     for (cursor = head; cursor; cursor = cursor->next) {
         if (cursor->task->IsUpdateEnabled())

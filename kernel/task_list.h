@@ -18,7 +18,7 @@ public:
     // Takes ownership of task on success; false (caller still owns it) when
     // no node could be allocated.
     bool Insert(Task* task);
-    void Run(float now);
+    void Run(double now);
     void Clear();
     bool IsEmpty() const { return head == nullptr; }
 
