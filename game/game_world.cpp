@@ -265,14 +265,26 @@ void GameWorld::StepPlay(float dt)
             SetRingsShown(false);
         }
     }
+    // Once the ball is destroyed the step judges nothing more about it: no
+    // second destruction, no cell, no steering.
     JudgeEnemyContacts();
     clock -= dt;
-    if (clock <= 0.0f)
+    if (PlayerDestroyed())
+        return;
+    if (clock <= 0.0f) {
         DestroyPlayer(OutOfTime);
+        return;
+    }
     if (!playerController || playerController->IsMoving())
         return;
     JudgeCell();
-    SteerPlayer();
+    if (!PlayerDestroyed())
+        SteerPlayer();
+}
+
+bool GameWorld::PlayerDestroyed() const
+{
+    return currentState == Died || currentState == OutOfTime;
 }
 
 void GameWorld::JudgeEnemyContacts()
@@ -294,6 +306,7 @@ void GameWorld::JudgeEnemyContacts()
             DestroyEnemy(enemy);
         } else {
             DestroyPlayer(Died);
+            return;
         }
     }
 }

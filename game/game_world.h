@@ -169,6 +169,8 @@ private:
     void StepLevelComplete(float dt);
     void StepPlay(float dt);
     void JudgeEnemyContacts();
+    // The player's ball has been destroyed: the state is Died or OutOfTime.
+    bool PlayerDestroyed() const;
     void JudgeCell();
     void TakeTag();
     void TakeBlueTag();

@@ -46,6 +46,14 @@ void TaskList::Run(double now)
     }
 }
 
+int TaskList::Count() const
+{
+    int count = 0;
+    for (const TaskNode* node = head; node; node = node->next)
+        ++count;
+    return count;
+}
+
 void TaskList::Clear()
 {
     for (cursor = head; cursor; cursor = cursor->next)

@@ -21,6 +21,8 @@ public:
     void Run(double now);
     void Clear();
     bool IsEmpty() const { return head == nullptr; }
+    // The tasks held, switched off or not; a walk of the list.
+    int Count() const;
 
 private:
     struct TaskNode {
