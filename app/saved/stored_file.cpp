@@ -1,6 +1,7 @@
 #include "app/saved/stored_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,4 +135,37 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     }
     FlushFolder(folder);
     return true;
+}
+
+StoredFileLock::StoredFileLock(const std::string& path)
+{
+    const fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+        why = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
+        return;
+    }
+    const std::string lockPath = path + ".lock";
+    fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = Failure("cannot open the lock file", lockPath, errno);
+        return;
+    }
+    int locked;
+    do
+        locked = flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        why = Failure("cannot lock", lockPath, errno);
+        close(fd);
+        fd = -1;
+    }
+}
+
+StoredFileLock::~StoredFileLock()
+{
+    if (fd >= 0)
+        close(fd);  // closing the only descriptor releases the lock
 }

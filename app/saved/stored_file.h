@@ -22,3 +22,23 @@ StoredFileRead ReadStoredFile(const std::string& path, std::string& text, std::s
 // with `error` saying which step failed and why; the old file is then as it
 // was and the temporary file is gone.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
+
+// An exclusive advisory lock (flock) on the lock file beside `path` (its
+// name with ".lock" added), held while the object lives, so that processes
+// that read, change and write the file back do so one after another. The
+// folder and the lock file are made when missing; the lock file stays.
+class StoredFileLock {
+public:
+    explicit StoredFileLock(const std::string& path);
+    ~StoredFileLock();
+    StoredFileLock(const StoredFileLock&) = delete;
+    StoredFileLock& operator=(const StoredFileLock&) = delete;
+
+    bool IsHeld() const { return fd >= 0; }
+    // Which step failed and why, when the lock is not held.
+    const std::string& error() const { return why; }
+
+private:
+    int fd = -1;
+    std::string why;
+};
