@@ -39,6 +39,8 @@ bool LoadReplay(const std::string& path, std::string_view version, Replay& repla
         error = "--replay: " + shown + " cannot be played: " + reading.error;
         return false;
     }
+    if (!reading.lost.empty())
+        std::fprintf(stderr, "vorna: --replay: %s: %s\n", shown.c_str(), reading.lost.c_str());
     replay = std::move(reading.replay);
     return true;
 }
