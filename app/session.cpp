@@ -13,6 +13,7 @@
 #include "frontend/help_panel.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
+#include "plugins/common/plain_file.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ bool PrepareSession(const LaunchOptions& options, std::string_view version, Sess
         session.replay = std::move(replay);
         control.script = session.replay->keys;
         control.replayFrameMs = &session.replay->frameMs;
+    }
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        std::string why;
+        if (!CanCreatePlainFile(shot.path, why)) {
+            error = "--screenshot: cannot write '" + PrintableText(shot.path, 200) + "': " + why;
+            return false;
+        }
     }
     if (!options.recordFile.empty()) {
         if (!session.recorder.Open(options.recordFile, error))
