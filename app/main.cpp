@@ -232,8 +232,7 @@ int main(int argc, char** argv)
         return kExitOk;
     }
     if (options.scores) {
-        PrintBestScores(ScoresFilePath());
-        return kExitOk;
+        return PrintBestScores(ScoresFilePath()) ? kExitOk : kExitFailure;
     }
 
     LoopControl control;

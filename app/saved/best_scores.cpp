@@ -73,12 +73,13 @@ std::string TodaysDate()
     return text;
 }
 
-void PrintBestScores(const std::string& path)
+bool PrintBestScores(const std::string& path)
 {
     std::vector<ScoreEntry> table;
-    if (!path.empty())
-        ReadTable(path, table);
+    if (!path.empty() && !ReadTable(path, table))
+        return false;
     std::fputs(ScoreTableReport(table).c_str(), stdout);
+    return true;
 }
 
 void RecordFinishedGamesIn(ReplayRecorder* replayRecorder)
