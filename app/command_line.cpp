@@ -35,6 +35,17 @@ bool ParseSeconds(const std::string& text, double& value)
     return true;
 }
 
+// A path the program writes to. Folders are parted by '/' only: a path
+// such as C:\shots\a.png would quietly make one file of that odd name in
+// the working folder, so a backslash is refused.
+bool CheckOutputPath(const std::string& name, const std::string& path, std::string& error)
+{
+    if (path.find('\\') == std::string::npos)
+        return true;
+    error = name + " takes a path with '/' between its folders, not '" + PrintableText(path) + "' (a backslash is refused)";
+    return false;
+}
+
 // Handles one option that takes a value; false with `error` set.
 bool ParseValueOption(const std::string& name, const std::string& value, LaunchOptions& o,
                       std::string& error)
@@ -75,6 +86,8 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
     } else if (name == "--script") {
         o.scriptFile = value;
     } else if (name == "--record") {
+        if (!CheckOutputPath(name, value, error))
+            return false;
         o.recordFile = value;
     } else if (name == "--replay") {
         o.replayFile = value;
@@ -85,6 +98,8 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
             colon + 1 >= value.size())
             return error = "--screenshot takes FRAME:FILE, not '" + PrintableText(value) + "'", false;
         shot.path = value.substr(colon + 1);
+        if (!CheckOutputPath(name, shot.path, error))
+            return false;
         o.screenshots.push_back(shot);
     } else {
         return error = "unknown option '" + PrintableText(name) + "' (see --help)", false;
@@ -191,6 +206,7 @@ const char* CommandLineUsage()
            "  --script FILE             feed key events from FILE ('FRAME KEY down|up', 'FRAME quit')\n"
            "  --screenshot N:FILE       after frame N save the picture as PNG (may repeat)\n"
            "  --record FILE             write a replay of this run to FILE\n"
+           "                            (FILE: a plain file or a new one; '/' between folders, no '\\')\n"
            "  --replay FILE             play the replay in FILE again, then play on\n"
            "  --scores                  print the best scores and exit\n"
            "  --help, --version\n";

@@ -59,7 +59,7 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
     counterFrequency = static_cast<int64_t>(SDL_GetPerformanceFrequency());
     if (counterFrequency <= 0)
         return false;
-    gameTime = 0.0f;
+    gameTime = 0.0;
 
     // 6-7. Sound (its failure only makes the game silent).
     sound.Init(window);
@@ -147,8 +147,10 @@ void Engine::Frame()
     lastFrameMs = ms;
     fps = FrameRate(ms, fps);
     // The help panel pauses the game: its clock stands still under it.
+    // Divided rather than multiplied by 0.001, so that a step such as 1/64 s
+    // is added exactly.
     if (!HelpShown())
-        gameTime += static_cast<float>(ms * 0.001);
+        gameTime += ms / 1000.0;
 }
 
 void Engine::Shutdown()

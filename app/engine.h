@@ -45,7 +45,7 @@ public:
     // The seed the pseudo-random generator was given in Init.
     unsigned RandomSeed() const { return usedSeed; }
 
-    float GameTime() const { return gameTime; }
+    double GameTime() const { return gameTime; }
     int Fps() const { return fps; }
     TaskList& Tasks() { return taskList; }
 
@@ -62,7 +62,7 @@ private:
     Viewport viewport;
     Camera camera;
     SoundSystem sound;
-    float gameTime = 0.0f;
+    double gameTime = 0.0;  // seconds; see kernel/task.h
     int64_t counterFrequency = 0;
     int fps = 1;
     double fixedStepSeconds = 0.0;

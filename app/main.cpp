@@ -312,8 +312,7 @@ std::optional<int> BeginRun(Run& run, int argc, char** argv)
         return kExitOk;
     }
     if (options.scores) {
-        PrintBestScores(ScoresFilePath());
-        return kExitOk;
+        return PrintBestScores(ScoresFilePath()) ? kExitOk : kExitFailure;
     }
 
     LoopControl& control = run.control;

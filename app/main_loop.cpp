@@ -124,9 +124,11 @@ struct Loop {
         if (scriptedFrame < frame + 1) {
             scriptedFrame = frame + 1;
             const std::vector<VirtualControllerStep>& steps = control.controllerSteps;
-            for (; nextControllerStep < steps.size() && steps[nextControllerStep].frame <= scriptedFrame;
-                 ++nextControllerStep) {
-                ApplyVirtualControllerStep(steps[nextControllerStep]);
+            const size_t first = nextControllerStep;
+            while (nextControllerStep < steps.size() && steps[nextControllerStep].frame <= scriptedFrame)
+                ++nextControllerStep;
+            if (nextControllerStep > first) {
+                ApplyVirtualControllerSteps(steps.data() + first, nextControllerStep - first);
                 queued = true;
             }
         }

@@ -13,6 +13,7 @@
 #include "frontend/help_panel.h"
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
+#include "plugins/common/plain_file.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ bool LoadReplay(const std::string& path, std::string_view version, Replay& repla
         error = "--replay: " + shown + " cannot be played: " + reading.error;
         return false;
     }
+    if (!reading.lost.empty())
+        std::fprintf(stderr, "vorna: --replay: %s: %s\n", shown.c_str(), reading.lost.c_str());
     replay = std::move(reading.replay);
     return true;
 }
@@ -55,6 +58,13 @@ bool PrepareSession(const LaunchOptions& options, std::string_view version, Sess
         session.replay = std::move(replay);
         control.script = session.replay->keys;
         control.replayFrameMs = &session.replay->frameMs;
+    }
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        std::string why;
+        if (!CanCreatePlainFile(shot.path, why)) {
+            error = "--screenshot: cannot write '" + PrintableText(shot.path, 200) + "': " + why;
+            return false;
+        }
     }
     if (!options.recordFile.empty()) {
         if (!session.recorder.Open(options.recordFile, error))

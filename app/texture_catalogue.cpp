@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plugins/common/data_path.h"
-#include "plugins/common/plain_file.h"
+#include "plugins/common/mip_file.h"
 #include "scene/renderer_functions.h"
 
 namespace {
@@ -35,16 +35,16 @@ bool LoadOne(int texture)
     return gfx.GFXLoadTexture(texture, path);
 }
 
-// Why a texture the plug-in refused failed: the file cannot be opened (or
-// is no plain file), or what it holds is no usable .mip image.
+// Why a texture the plug-in refused failed: what the .mip reader both
+// plug-ins share says of the file, or else that the renderer could not take
+// it.
 std::string TextureFailure(const std::string& path)
 {
+    MipImage image;
     std::string why;
-    std::FILE* file = OpenPlainFile(path, why);
-    if (!file)
+    if (!ReadMipFile(path.c_str(), image, &why))
         return why;
-    std::fclose(file);
-    return "it is not a usable .mip file";
+    return "the renderer cannot use it";
 }
 
 // One line on stderr naming the first texture that failed, and how many

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "audio/xm_extent.h"
 #include "plugins/common/plain_file.h"
 
 namespace audio_device {
@@ -164,8 +166,14 @@ Module* LoadModuleBytes(const uint8_t* bytes, size_t size, std::string* why)
     std::string cause;
     xmp_context context = nullptr;
     int loaded = 0;
-    if (!bytes || size > kLargestModuleFileBytes)
+    const std::optional<uint64_t> extent = XmExtent(bytes, size);
+    if (!bytes || size == 0)
+        cause = "it is empty";
+    else if (size > kLargestModuleFileBytes)
         cause = "it is larger than " + std::to_string(kLargestModuleFileBytes) + " bytes";
+    else if (extent && *extent > size)
+        cause = "it is cut short (" + std::to_string(size) + " bytes, its headers describe at least " +
+                std::to_string(*extent) + ")";
     else if (!(context = xmp_create_context()))
         cause = "the module player cannot start";
     else if ((loaded = xmp_load_module_from_memory(context, bytes, static_cast<long>(size))) != 0)

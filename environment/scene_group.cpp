@@ -79,7 +79,7 @@ void SceneGroup::SelectEnvironment(int ground, int sky)
     }
 }
 
-void SceneGroup::Update(float now)
+void SceneGroup::Update(double now)
 {
     environment.Run(now);
 }

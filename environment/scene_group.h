@@ -23,7 +23,7 @@ public:
     void SelectEnvironment(int ground, int sky);
 
     // Runs the environment: each object's update then draw, by priority.
-    void Update(float now) override;
+    void Update(double now) override;
 
     // The clear colour 0xRRGGBB of a sky set 0..3.
     static int SkyClearColour(int sky);

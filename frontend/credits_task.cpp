@@ -87,7 +87,7 @@ CreditsTask::CreditsTask()
     SetEnabled(true, true);
 }
 
-void CreditsTask::Update(float now)
+void CreditsTask::Update(double now)
 {
     if (!CreditsShown())
         startTime = now;
@@ -101,7 +101,7 @@ void CreditsTask::Draw()
     const float cx = ScreenCenterX();
     const float lowest = ScreenBottom() - kBandMargin;
     const float highest = ScreenTop() + kBandMargin;
-    float y = (lastTime - startTime) * kScrollSpeed;
+    float y = static_cast<float>(lastTime - startTime) * kScrollSpeed;
     for (const char* row : kRows) {
         const RowStyle style = StyleOf(row[0]);
         if (style.drawn && y >= lowest && y <= highest) {

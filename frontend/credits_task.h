@@ -20,6 +20,6 @@ public:
     CreditsTask();
 
     // Outside the credits holds the scroll at its start.
-    void Update(float now) override;
+    void Update(double now) override;
     void Draw() override;
 };

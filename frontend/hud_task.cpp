@@ -25,7 +25,7 @@ HudTask::HudTask(int keptScoreCount) : keptScores(keptScoreCount)
     SetEnabled(true, true);
 }
 
-void HudTask::Update(float now)
+void HudTask::Update(double now)
 {
     EndUpdate(now);
 }

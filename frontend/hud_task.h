@@ -18,7 +18,7 @@ public:
     explicit HudTask(int keptScores);
 
     // Records now as the frame's time for the objects of play.
-    void Update(float now) override;
+    void Update(double now) override;
     void Draw() override;
 
 private:

@@ -167,7 +167,7 @@ InputTask::InputTask() : click(PlayClick)
     SetEnabled(false, true);
 }
 
-void InputTask::Update(float now)
+void InputTask::Update(double now)
 {
     (void)now;
     const Input in{*this, click, ObjectRegistry::Get<SoundSystem>(SoundSystemSlot),

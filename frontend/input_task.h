@@ -29,7 +29,7 @@ public:
     FrontEndState& state() { return frontEnd; }
 
     // Reads the key reports waiting for the current mode; `now` is unused.
-    void Update(float now) override;
+    void Update(double now) override;
 
     void SetQuitFunction(QuitFunction function) { quit = function; }
     void SetClickFunction(ClickFunction function) { click = function; }

@@ -31,12 +31,12 @@ void BallController::StartMove(float dx, float dy, float duration, float speed)
     moveTo[2] = moveFrom[2];
     rollSpeed = speed;
     rollAboutXAxis = moveFrom[0] == moveTo[0];
-    startTime = -1.0f;
+    startTime = -1.0;
     moveDuration = duration;
     moving = true;
 }
 
-void BallController::Update(float now)
+void BallController::Update(double now)
 {
     BeginUpdate(now);
     if (moving)
@@ -44,14 +44,14 @@ void BallController::Update(float now)
     EndUpdate(now);
 }
 
-void BallController::StepMove(float now)
+void BallController::StepMove(double now)
 {
     if (!ballMesh) {
         moving = false;
         return;
     }
     const float* centre = ballMesh->Centroid();
-    const float t = moveDuration > 0.0f ? (now - startTime) / moveDuration : 1.0f;
+    const float t = moveDuration > 0.0f ? SecondsSinceStart(now) / moveDuration : 1.0f;
     float dx;
     float dy;
     if (t >= 1.0f) {
@@ -68,7 +68,7 @@ void BallController::StepMove(float now)
     for (RageRing* r : rings)
         if (r)
             r->Translate(dx, dy);
-    const float turn = (now - lastTime) * rollSpeed;
+    const float turn = StepSeconds(now) * rollSpeed;
     if (rollAboutXAxis)
         ballMesh->RollAboutX(turn);
     else

@@ -32,13 +32,13 @@ public:
     void StartMove(float dx, float dy, float duration, float speed);
 
     // The move step, bracketed by BeginUpdate / EndUpdate.
-    void Update(float now) override;
+    void Update(double now) override;
 
 protected:
     // One step of the move under way, between BeginUpdate and EndUpdate:
     // places the ball on the straight line at the move's time (exactly on
     // the target once the time is up) and turns it by the frame's share.
-    void StepMove(float now);
+    void StepMove(double now);
 
     BallShadow* shadowMesh = nullptr;
     Ball* ballMesh = nullptr;

@@ -15,6 +15,9 @@ namespace {
 // The middle of the board, a little below its top.
 constexpr float kBoardMiddle[3] = {480.0f, 480.0f, 128.0f};
 constexpr float kTwoThirds = 0.6666667f;
+// The attract flight turns at 4 degrees per second, once in 90 seconds; its
+// clock is folded into a whole number of flights.
+constexpr double kAttractCycleSeconds = 64 * 90.0;
 
 // Front-end mode values the camera distinguishes.
 enum CameraMode { AttractMode, InGameMode, HoldMode };
@@ -47,7 +50,7 @@ CameraTask::CameraTask()
     nearCamera = false;
 }
 
-void CameraTask::Update(float now)
+void CameraTask::Update(double now)
 {
     Camera* camera = ObjectRegistry::Get<Camera>(CameraSlot);
     Viewport* viewport = ObjectRegistry::Get<Viewport>(ViewportSlot);
@@ -68,9 +71,9 @@ void CameraTask::Update(float now)
     viewport->UpdatePlanes(*camera);
 }
 
-void CameraTask::FlyAttract(Camera& camera, float now)
+void CameraTask::FlyAttract(Camera& camera, double now)
 {
-    const float t = now * 4.0f * kDegreesToRadians;
+    const float t = CycleTime(now, kAttractCycleSeconds) * 4.0f * kDegreesToRadians;
     camera.z = 256.0f;
     camera.x = (std::sin(4.0f * t) + 1.0f) * std::cos(5.0f * t) * 512.0f + 480.0f;
     camera.y = (1.0f - std::cos(2.0f * t)) * std::sin(3.0f * t) * 512.0f + 480.0f;
@@ -85,7 +88,7 @@ void CameraTask::FlyAttract(Camera& camera, float now)
 // seconds at the level start (then play begins), following the ball during
 // play, restarting the circling clock while a level loads, and staying where
 // it is in every other state (and while there is no ball to look at).
-void CameraTask::PlaceInGame(Camera& camera, float now)
+void CameraTask::PlaceInGame(Camera& camera, double now)
 {
     GameWorld* world = ObjectRegistry::Get<GameWorld>(GameWorldSlot);
     if (!world)
@@ -98,7 +101,7 @@ void CameraTask::PlaceInGame(Camera& camera, float now)
         startTime = now;
         break;
     case LevelIntro:
-        CirclingPosition(now - startTime, position);
+        CirclingPosition(SecondsSinceStart(now), position);
         camera.x = position[0];
         camera.y = position[1];
         camera.z = position[2];
@@ -117,10 +120,10 @@ void CameraTask::PlaceInGame(Camera& camera, float now)
     case LevelStart: {
         if (!ball)
             break;
-        const float s = (now - approachStart) * 0.33333334f;
+        const float s = static_cast<float>(now - approachStart) * 0.33333334f;
         float from[3];
         float to[3];
-        CirclingPosition(now - startTime, from);
+        CirclingPosition(SecondsSinceStart(now), from);
         FollowingPosition(ball->Centroid(), nearCamera, to);
         const float* p = ball->Centroid();
         float target[3];

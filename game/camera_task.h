@@ -19,7 +19,7 @@ public:
     // Update on, draw off, far camera.
     CameraTask();
 
-    void Update(float now) override;
+    void Update(double now) override;
 
     // The front end's mode the camera follows; without one the front end is
     // taken to be in its start mode, the main menu.
@@ -30,9 +30,9 @@ public:
 
     // The attract flight at time now: position, view of the board's middle
     // raised by 24 degrees, a slow roll. Also restarts the circling clock.
-    void FlyAttract(Camera& camera, float now);
+    void FlyAttract(Camera& camera, double now);
     // The camera of a game in progress, by the game world's state.
-    void PlaceInGame(Camera& camera, float now);
+    void PlaceInGame(Camera& camera, double now);
 
     // Pure placements shared by the in-game branches.
     // Circling the board: `elapsed` seconds after the circling began.
@@ -40,7 +40,7 @@ public:
     // Behind and above the ball at `ball` (its centroid).
     static void FollowingPosition(const float* ball, bool nearCamera, float* position);
 
-    float approachStart = 0.0f;  // game time at which the level-start approach began
+    double approachStart = 0.0;  // game time at which the level-start approach began
     bool nearCamera = false;
 
 private:

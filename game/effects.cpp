@@ -92,10 +92,10 @@ void RageRing::Translate(float dx, float dy)
     ComputeCentroid();
 }
 
-void RageRing::Update(float now)
+void RageRing::Update(double now)
 {
     BeginUpdate(now);
-    const float theta = (now - lastTime) * 180.0f * kDegreesToRadians;
+    const float theta = StepSeconds(now) * 180.0f * kDegreesToRadians;
     TumbleAboutCentroid(*this, theta * 0.5f, theta);
     EndUpdate(now);
 }
@@ -134,12 +134,12 @@ void ExplosionFragment::Translate(const float* v)
     }
 }
 
-void ExplosionFragment::Update(float now)
+void ExplosionFragment::Update(double now)
 {
     BeginUpdate(now);
-    const float dt = now - lastTime;
+    const float dt = StepSeconds(now);
     if (!done && dt >= 0.0f) {
-        const float t = now - startTime;
+        const float t = SecondsSinceStart(now);
         const float dx = dt * velocity[0];
         const float dy = dt * velocity[1];
         const float z = startZ + t * velocity[2] - kHalfGravity * t * t;

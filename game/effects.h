@@ -19,7 +19,7 @@ public:
 
     // Tumbles about its centroid: 90 degrees per second about the vertical,
     // 180 about x.
-    void Update(float now) override;
+    void Update(double now) override;
     void Draw() override;
 
     int32_t axis = 0;
@@ -39,7 +39,7 @@ public:
 
     // Flies at constant horizontal speed and falls under gravity while
     // tumbling; done (and no longer moved or drawn) below z = -30.
-    void Update(float now) override;
+    void Update(double now) override;
     void Draw() override;
 
 private:

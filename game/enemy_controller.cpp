@@ -9,7 +9,7 @@ void EnemyController::SetCell(int32_t x, int32_t y)
     steps = 0;
 }
 
-void EnemyController::Update(float now)
+void EnemyController::Update(double now)
 {
     BeginUpdate(now);
     if (board.InPlay()) {

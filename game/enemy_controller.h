@@ -30,7 +30,7 @@ public:
     int32_t prevX() const { return previous[0]; }
     int32_t prevY() const { return previous[1]; }
 
-    void Update(float now) override;
+    void Update(double now) override;
 
     // One decision at rest (the rules above); starts at most one move.
     void Decide();

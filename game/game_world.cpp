@@ -71,10 +71,10 @@ bool GameWorld::LoadLevels(const char* fileName)
     return ok;
 }
 
-void GameWorld::Update(float now)
+void GameWorld::Update(double now)
 {
     BeginUpdate(now);
-    const float dt = now - lastTime;
+    const float dt = StepSeconds(now);
     const FrontEndMode mode = frontEndMode();
     if (mode == InGame) {
         gameUnderWay = true;
@@ -265,14 +265,26 @@ void GameWorld::StepPlay(float dt)
             SetRingsShown(false);
         }
     }
+    // Once the ball is destroyed the step judges nothing more about it: no
+    // second destruction, no cell, no steering.
     JudgeEnemyContacts();
     clock -= dt;
-    if (clock <= 0.0f)
+    if (PlayerDestroyed())
+        return;
+    if (clock <= 0.0f) {
         DestroyPlayer(OutOfTime);
+        return;
+    }
     if (!playerController || playerController->IsMoving())
         return;
     JudgeCell();
-    SteerPlayer();
+    if (!PlayerDestroyed())
+        SteerPlayer();
+}
+
+bool GameWorld::PlayerDestroyed() const
+{
+    return currentState == Died || currentState == OutOfTime;
 }
 
 void GameWorld::JudgeEnemyContacts()
@@ -294,6 +306,7 @@ void GameWorld::JudgeEnemyContacts()
             DestroyEnemy(enemy);
         } else {
             DestroyPlayer(Died);
+            return;
         }
     }
 }
@@ -483,7 +496,7 @@ const char* GameWorld::difficultyName() const
     return (levelIndex >= 0 && levelIndex < levels.levelCount) ? levels.difficultyNames[levelIndex].data() : "";
 }
 
-void GameWorld::RunObjects(float now)
+void GameWorld::RunObjects(double now)
 {
     objects.Run(now);
     effects.Run(now);

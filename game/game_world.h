@@ -53,7 +53,7 @@ public:
     explicit GameWorld(const char* levelFile = "ldata.txt");
     ~GameWorld() override;
 
-    void Update(float now) override;
+    void Update(double now) override;
 
     // Reads the level file into the level set (false when it cannot be
     // read); on a problem with the file a line goes to stderr once.
@@ -72,7 +72,7 @@ public:
     void SteerPlayer();
 
     // Runs the level's objects, then the explosion pieces.
-    void RunObjects(float now);
+    void RunObjects(double now);
     // The mini-map markers (player "~", enemies "`"), while playing with
     // the map shown.
     void DrawMap();
@@ -169,6 +169,8 @@ private:
     void StepLevelComplete(float dt);
     void StepPlay(float dt);
     void JudgeEnemyContacts();
+    // The player's ball has been destroyed: the state is Died or OutOfTime.
+    bool PlayerDestroyed() const;
     void JudgeCell();
     void TakeTag();
     void TakeBlueTag();

@@ -209,11 +209,18 @@ bool LevelSet::LoadLevelsFromMemory(const char* data, size_t size, std::string* 
 
 bool LevelSet::ReadLevels(std::FILE* file, std::string* problem)
 {
+    // Blanks alone are no level count either: such a file is empty.
+    int first = std::fgetc(file);
+    while (first != EOF && std::isspace(first))
+        first = std::fgetc(file);
+    const bool empty = first == EOF;
+    if (!empty)
+        std::ungetc(first, file);
     LevelTokenReader reader(file);
     int count = 0;
     reader.ReadNumber(&count);
     if (reader.failed()) {
-        SetProblem(problem, "no level count: " + reader.failureReason());
+        SetProblem(problem, empty ? std::string("the file is empty") : "no level count: " + reader.failureReason());
         count = 0;
     }
 

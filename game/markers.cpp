@@ -16,6 +16,9 @@ constexpr float kFloorZ = 96.0f;
 constexpr float kPoleTopZ = 224.0f;
 constexpr int kPoleStyle = 3;
 constexpr int kFlagStyle = 9;
+// The flag's wave repeats every 0.9 seconds (400 degrees per second); its
+// clock is folded into a whole number of waves.
+constexpr double kWaveCycleSeconds = 6400 * 0.9;
 
 }  // namespace
 
@@ -51,10 +54,10 @@ void MarkerDisc::Take()
     taken = true;
 }
 
-void MarkerDisc::Update(float now)
+void MarkerDisc::Update(double now)
 {
     BeginUpdate(now);
-    TurnVertices(*this, &PointNode::x, &PointNode::y, centroid[0], centroid[1], (now - lastTime) * kDiscSpin);
+    TurnVertices(*this, &PointNode::x, &PointNode::y, centroid[0], centroid[1], StepSeconds(now) * kDiscSpin);
     EndUpdate(now);
 }
 
@@ -108,13 +111,13 @@ void Flag::Build(float x, float y)
     centroid[1] = y;
 }
 
-void Flag::Update(float now)
+void Flag::Update(double now)
 {
     const float px = centroid[0];
     const float py = centroid[1];
     for (PointNode* v = vertices.head; v; v = v->next) {
         const float d = px - v->x;
-        v->y = py + 4.0f * (0.07f * d) * std::sin((40.0f * now + d) * 10.0f * kDegreesToRadians);
+        v->y = py + 4.0f * (0.07f * d) * std::sin((40.0f * CycleTime(now, kWaveCycleSeconds) + d) * 10.0f * kDegreesToRadians);
     }
 }
 

@@ -25,7 +25,7 @@ public:
     int32_t takenStyle() const { return takenLook; }
 
     // Spins at 45 degrees per second about its vertical axis.
-    void Update(float now) override;
+    void Update(double now) override;
     void Draw() override;
 
 private:
@@ -53,6 +53,6 @@ public:
     // the pole at (x, y); the centroid's x and y become the anchor (x, y).
     void Build(float x, float y);
     // The wave: only y changes, growing from 0 at the pole to 13.44 at the tip.
-    void Update(float now) override;
+    void Update(double now) override;
     void Draw() override;
 };

@@ -36,7 +36,7 @@ bool TaskList::Insert(Task* task)
     return true;
 }
 
-void TaskList::Run(float now)
+void TaskList::Run(double now)
 {
     for (cursor = head; cursor; cursor = cursor->next) {
         if (cursor->task->IsUpdateEnabled())
@@ -44,6 +44,14 @@ void TaskList::Run(float now)
         if (cursor->task->IsDrawEnabled())
             cursor->task->Draw();
     }
+}
+
+int TaskList::Count() const
+{
+    int count = 0;
+    for (const TaskNode* node = head; node; node = node->next)
+        ++count;
+    return count;
 }
 
 void TaskList::Clear()

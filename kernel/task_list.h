@@ -18,9 +18,11 @@ public:
     // Takes ownership of task on success; false (caller still owns it) when
     // no node could be allocated.
     bool Insert(Task* task);
-    void Run(float now);
+    void Run(double now);
     void Clear();
     bool IsEmpty() const { return head == nullptr; }
+    // The tasks held, switched off or not; a walk of the list.
+    int Count() const;
 
 private:
     struct TaskNode {

@@ -63,7 +63,7 @@ public:
     ~MeshObject() override;
 
     void Draw() override {}
-    void Update(float now) override { (void)now; }
+    void Update(double now) override { (void)now; }
 
     // Shared-record lookup: the first node (from the head) that matches, or
     // a new node put in front. Positions and planes match when every value

@@ -187,13 +187,14 @@ ReplayReading ReadReplayText(std::string_view text, std::string_view version)
                         " and only replays of vorna " + std::string(version) + " can be played";
         return reading;
     }
+    size_t wholeLines = lines.size();
     if (text.back() != '\n') {
-        reading.outcome = ReplayReading::Damaged;
-        reading.error = "its last line " + std::to_string(lines.size()) + " is cut short";
-        return reading;
+        --wholeLines;
+        reading.lost = "its last line " + std::to_string(lines.size()) + " is cut short and lost: it plays up to line " +
+                       std::to_string(wholeLines);
     }
     ReplayReader reader(reading.replay);
-    for (size_t i = 1; i < lines.size(); ++i) {
+    for (size_t i = 1; i < wholeLines; ++i) {
         if (!reader.Line(lines[i], static_cast<int>(i + 1), reading.error)) {
             reading.outcome = ReplayReading::Damaged;
             return reading;

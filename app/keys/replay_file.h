@@ -45,10 +45,13 @@ struct ReplayReading {
     Outcome outcome = NotAReplay;
     Replay replay;
     std::string error;  // for all but Read: what is wrong, naming the line
+    std::string lost;   // for Read: what of a cut recording is left out; empty when nothing
 };
 
 // Reads a replay recorded by the program of version `version`; anything
-// else, or anything damaged, is refused.
+// else, or anything damaged, is refused. A recording whose last line is cut
+// short (the disk ran full) reads up to its last whole line, and `lost`
+// says so.
 ReplayReading ReadReplayText(std::string_view text, std::string_view version);
 
 // The lines, each with its line break.

@@ -9,6 +9,7 @@
 
 #include "app/keys/replay_file.h"
 #include "app/saved/printable_text.h"
+#include "plugins/common/plain_file.h"
 
 ReplayRecorder::~ReplayRecorder()
 {
@@ -19,9 +20,10 @@ ReplayRecorder::~ReplayRecorder()
 bool ReplayRecorder::Open(const std::string& name, std::string& error)
 {
     path = name;
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string why;
+    fd = CreatePlainFileDescriptor(path, why);
     if (fd < 0) {
-        error = "--record: cannot write '" + PrintableText(path, 200) + "': " + std::strerror(errno);
+        error = "--record: cannot write '" + PrintableText(path, 200) + "': " + why;
         return false;
     }
     return true;

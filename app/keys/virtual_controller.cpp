@@ -107,35 +107,79 @@ bool LoadVirtualControllerScript(std::vector<VirtualControllerStep>& steps, std:
     return true;
 }
 
-void ApplyVirtualControllerStep(const VirtualControllerStep& step)
+namespace {
+
+void ReportFailure(const VirtualControllerStep& step, const char* why)
 {
-    const bool attached = joystick != nullptr;
-    int result = 0;
-    switch (step.kind) {
-    case VirtualControllerStep::Attach:
-        if (joystick)
-            return;
-        deviceIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
-        joystick = deviceIndex >= 0 ? SDL_JoystickOpen(deviceIndex) : nullptr;
-        result = joystick ? 0 : -1;
-        break;
-    case VirtualControllerStep::Detach:
-        if (!joystick)
-            return;
-        SDL_JoystickClose(joystick);
-        joystick = nullptr;
-        result = SDL_JoystickDetachVirtual(deviceIndex);
-        break;
-    case VirtualControllerStep::Button:
-        result = joystick ? SDL_JoystickSetVirtualButton(joystick, step.index, static_cast<Uint8>(step.value)) : -1;
-        break;
-    case VirtualControllerStep::Axis:
-        result = joystick ? SDL_JoystickSetVirtualAxis(joystick, step.index, static_cast<Sint16>(step.value)) : -1;
-        break;
-    }
-    const bool needsController = step.kind == VirtualControllerStep::Button || step.kind == VirtualControllerStep::Axis;
+    std::fprintf(stderr, "vorna: virtual controller, frame %ld: %s\n", step.frame, why);
+}
+
+// Plugs the virtual controller in, or pulls it out, for `step`; what SDL
+// refuses is reported.
+void Attach(const VirtualControllerStep& step)
+{
+    deviceIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                            SDL_CONTROLLER_BUTTON_MAX, 0);
+    joystick = deviceIndex >= 0 ? SDL_JoystickOpen(deviceIndex) : nullptr;
+    if (!joystick)
+        ReportFailure(step, SDL_GetError());
+}
+
+void Detach(const VirtualControllerStep& step)
+{
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    if (SDL_JoystickDetachVirtual(deviceIndex) != 0)
+        ReportFailure(step, SDL_GetError());
+}
+
+void SetInput(const VirtualControllerStep& step)
+{
+    const int result = step.kind == VirtualControllerStep::Button
+                           ? SDL_JoystickSetVirtualButton(joystick, step.index, static_cast<Uint8>(step.value))
+                           : SDL_JoystickSetVirtualAxis(joystick, step.index, static_cast<Sint16>(step.value));
     if (result != 0)
-        std::fprintf(stderr, "vorna: virtual controller, frame %ld: %s\n", step.frame,
-                     needsController && !attached ? "no controller is attached" : SDL_GetError());
+        ReportFailure(step, SDL_GetError());
+}
+
+}  // namespace
+
+void ApplyVirtualControllerSteps(const VirtualControllerStep* steps, size_t count)
+{
+    // The frame's steps are followed on paper first. Only the controller
+    // there is at their end matters to the frame (SDL reports buttons and
+    // axes when the frame's events are read): the one of the start, none, or
+    // one plugged in after the last pull; and only the inputs set on it are
+    // carried out. Pulling a controller out costs SDL time for every device
+    // event still waiting, so carrying out many plugs and pulls in one frame
+    // took time growing with their square.
+    const bool attachedAtStart = joystick != nullptr;
+    bool attached = attachedAtStart;
+    bool pulled = false;     // the controller of the start was pulled out
+    size_t inputsFrom = 0;   // the first step that can work the final controller
+    const VirtualControllerStep* lastPull = nullptr;
+    const VirtualControllerStep* lastPlug = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const VirtualControllerStep& step = steps[i];
+        if (step.kind == VirtualControllerStep::Attach && !attached) {
+            attached = true;
+            inputsFrom = i;
+            lastPlug = &step;
+        } else if (step.kind == VirtualControllerStep::Detach && attached) {
+            attached = false;
+            pulled = pulled || attachedAtStart;
+            lastPull = &step;
+        } else if (!attached && (step.kind == VirtualControllerStep::Button || step.kind == VirtualControllerStep::Axis)) {
+            ReportFailure(step, "no controller is attached");
+        }
+    }
+    if (pulled)
+        Detach(*lastPull);
+    if (attached && !joystick)
+        Attach(*lastPlug);
+    if (!joystick)
+        return;
+    for (size_t i = inputsFrom; i < count; ++i)
+        if (steps[i].kind == VirtualControllerStep::Button || steps[i].kind == VirtualControllerStep::Axis)
+            SetInput(steps[i]);
 }

@@ -28,5 +28,9 @@ bool ParseVirtualControllerScript(std::string_view text, std::vector<VirtualCont
 // `error` when it cannot be read or parsed.
 bool LoadVirtualControllerScript(std::vector<VirtualControllerStep>& steps, std::string& error);
 
-// Carries out one step. A step that SDL refuses is reported on stderr.
-void ApplyVirtualControllerStep(const VirtualControllerStep& step);
+// Carries out the `count` steps of one frame in one pass, to the controller
+// they leave at the frame's end: plugs and pulls that cancel out within the
+// frame are not carried out, nor inputs on a controller pulled out again.
+// A step that SDL refuses, or an input with no controller, is reported on
+// stderr.
+void ApplyVirtualControllerSteps(const VirtualControllerStep* steps, size_t count);

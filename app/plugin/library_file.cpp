@@ -1,7 +1,10 @@
 #include "app/plugin/library_file.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "plugins/common/plain_file.h"
 
@@ -18,6 +21,8 @@ constexpr uint64_t kDynamicSegment = 2;
 constexpr uint64_t kNeededTag = 1;
 constexpr uint64_t kStringTableTag = 5;
 constexpr uint64_t kStringTableSizeTag = 10;
+constexpr uint64_t kRunPathOldTag = 15;  // DT_RPATH
+constexpr uint64_t kRunPathTag = 29;     // DT_RUNPATH
 
 // A library file is read whole; real ones are far smaller.
 constexpr size_t kLargestLibraryBytes = size_t{512} << 20;
@@ -137,12 +142,12 @@ bool CheckLibraryBytes(const uint8_t* bytes, size_t size, std::string& why)
     return true;
 }
 
-std::vector<std::string> NeededLibraries(const uint8_t* bytes, size_t size)
+DynamicNames ReadDynamicNames(const uint8_t* bytes, size_t size)
 {
     Elf elf{};
-    std::vector<std::string> needed;
+    DynamicNames names;
     if (OpenElf(bytes, size, elf) != ElfOpen::Open || !SegmentTableFits(elf))
-        return needed;
+        return names;
     const int word = elf.layout->wordWidth;
     const uint64_t entrySize = 2 * static_cast<uint64_t>(word);
     for (uint64_t i = 0, count = elf.Read(elf.layout->phnum, 2); i < count; ++i) {
@@ -150,26 +155,63 @@ std::vector<std::string> NeededLibraries(const uint8_t* bytes, size_t size)
         if (s.type != kDynamicSegment || !elf.Holds(s.offset, s.fileSize, 1))
             continue;
         uint64_t strings = elf.size, stringsSize = 0;
-        std::vector<uint64_t> names;
+        std::vector<std::pair<uint64_t, std::vector<std::string>*>> wanted;
         for (uint64_t at = s.offset; at + entrySize <= s.offset + s.fileSize; at += entrySize) {
             const uint64_t tag = elf.Word(at), value = elf.Word(at + static_cast<uint64_t>(word));
             if (tag == kNeededTag)
-                names.push_back(value);
+                wanted.emplace_back(value, &names.needed);
+            else if (tag == kRunPathOldTag)
+                wanted.emplace_back(value, &names.rpath);
+            else if (tag == kRunPathTag)
+                wanted.emplace_back(value, &names.runpath);
             else if (tag == kStringTableTag)
                 strings = FileOffsetOf(elf, value);
             else if (tag == kStringTableSizeTag)
                 stringsSize = value;
         }
         if (!elf.Holds(strings, stringsSize, 1))
-            return needed;
-        for (uint64_t name : names) {
+            return DynamicNames{};
+        for (const auto& [name, list] : wanted) {
             if (name >= stringsSize)
                 continue;
             const char* start = reinterpret_cast<const char*>(bytes + strings + name);
-            needed.emplace_back(start, strnlen(start, static_cast<size_t>(stringsSize - name)));
+            list->emplace_back(start, strnlen(start, static_cast<size_t>(stringsSize - name)));
         }
     }
-    return needed;
+    return names;
+}
+
+std::vector<std::string> NeededLibraries(const uint8_t* bytes, size_t size)
+{
+    return ReadDynamicNames(bytes, size).needed;
+}
+
+std::vector<std::string> LibrarySearchFolders(const DynamicNames& names, const std::string& folder,
+                                              const char* libraryPath)
+{
+    std::vector<std::string> folders;
+    const auto addList = [&](const std::string& list) {
+        size_t from = 0;
+        while (true) {
+            const size_t colon = list.find(':', from);
+            std::string entry = list.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+            for (const char* origin : {"${ORIGIN}", "$ORIGIN"})
+                for (size_t at; (at = entry.find(origin)) != std::string::npos;)
+                    entry.replace(at, std::strlen(origin), folder);
+            folders.push_back(entry.empty() ? "." : entry);  // an empty entry is the working folder
+            if (colon == std::string::npos)
+                break;
+            from = colon + 1;
+        }
+    };
+    if (names.runpath.empty())
+        for (const std::string& list : names.rpath)
+            addList(list);
+    if (libraryPath && *libraryPath)
+        addList(libraryPath);
+    for (const std::string& list : names.runpath)
+        addList(list);
+    return folders;
 }
 
 namespace {
@@ -183,6 +225,26 @@ bool CheckLibraryFile(const std::string& path, std::vector<uint8_t>& bytes, std:
     return false;
 }
 
+// Where the loader finds `name`, needed by a library in `folder` with the
+// dynamic names `names`: the first of its search folders that holds it.
+// Empty when none does (the system's own folders, which are not looked at
+// here, or no file at all, which the loader refuses).
+std::string FoundLibrary(const std::string& name, const DynamicNames& names, const std::string& folder)
+{
+    // "", "." and ".." name no file at all.
+    if (name.empty() || name == "." || name == "..")
+        return std::string();
+    std::error_code ec;
+    if (name.find('/') != std::string::npos)
+        return std::filesystem::exists(name, ec) ? name : std::string();
+    for (const std::string& candidate : LibrarySearchFolders(names, folder, std::getenv("LD_LIBRARY_PATH"))) {
+        const std::filesystem::path file = std::filesystem::path(candidate) / name;
+        if (std::filesystem::exists(file, ec))
+            return file.string();
+    }
+    return std::string();
+}
+
 }  // namespace
 
 bool IsCompleteLibraryFile(const std::string& path, std::string& why)
@@ -190,20 +252,26 @@ bool IsCompleteLibraryFile(const std::string& path, std::string& why)
     std::vector<uint8_t> bytes;
     if (!CheckLibraryFile(path, bytes, why))
         return false;
-    // The libraries it needs that sit beside it are loaded from there.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    for (const std::string& name : NeededLibraries(bytes.data(), bytes.size())) {
-        const std::filesystem::path beside = folder / name;
-        std::error_code ec;
-        // A name with a slash is looked up elsewhere; "", "." and ".." name
-        // no file at all, which the loader itself refuses.
-        const bool namesAFile = !name.empty() && name != "." && name != "..";
-        if (!namesAFile || name.find('/') != std::string::npos || !std::filesystem::exists(beside, ec))
-            continue;
-        std::vector<uint8_t> needed;
-        if (!CheckLibraryFile(beside.string(), needed, why)) {
-            why = path + " needs " + why;
-            return false;
+    // Each library the loader would map for this one from the folders it
+    // searches, and those they need in turn, once each.
+    std::set<std::string> seen{path};
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pending;
+    pending.emplace_back(path, std::move(bytes));
+    while (!pending.empty()) {
+        const auto [file, contents] = std::move(pending.back());
+        pending.pop_back();
+        const DynamicNames names = ReadDynamicNames(contents.data(), contents.size());
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        for (const std::string& name : names.needed) {
+            const std::string found = FoundLibrary(name, names, folder.empty() ? "." : folder);
+            if (found.empty() || !seen.insert(found).second)
+                continue;
+            std::vector<uint8_t> needed;
+            if (!CheckLibraryFile(found, needed, why)) {
+                why = file + " needs " + why;
+                return false;
+            }
+            pending.emplace_back(found, std::move(needed));
         }
     }
     return true;

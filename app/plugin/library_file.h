@@ -16,12 +16,28 @@
 // their end. Anything that is not ELF passes: the loader judges it.
 bool CheckLibraryBytes(const uint8_t* bytes, size_t size, std::string& why);
 
-// The names of the libraries an ELF file says it needs (its DT_NEEDED
-// entries), in their order; empty for anything else, or where the dynamic
-// table or its strings lie outside the bytes.
+// The names in an ELF file's dynamic table: the libraries it needs
+// (DT_NEEDED) and its run paths (DT_RPATH, DT_RUNPATH: lists of folders
+// parted by colons), each in their order; all empty for anything else, or
+// where the dynamic table or its strings lie outside the bytes.
+struct DynamicNames {
+    std::vector<std::string> needed;
+    std::vector<std::string> rpath;
+    std::vector<std::string> runpath;
+};
+DynamicNames ReadDynamicNames(const uint8_t* bytes, size_t size);
 std::vector<std::string> NeededLibraries(const uint8_t* bytes, size_t size);
 
+// The folders the loader searches, in its order, for what a library in
+// `folder` with the dynamic names `names` needs: its DT_RPATH when it has no
+// DT_RUNPATH, then `libraryPath` (LD_LIBRARY_PATH), then its DT_RUNPATH,
+// with $ORIGIN standing for `folder`. The system's own folders that come
+// after them are left out.
+std::vector<std::string> LibrarySearchFolders(const DynamicNames& names, const std::string& folder,
+                                              const char* libraryPath);
+
 // False, with `why` naming the file and the cause, when `path` is not a
-// plain file or fails CheckLibraryBytes, or when a library it needs that
-// sits in its folder does.
+// plain file or fails CheckLibraryBytes, or when a library the loader would
+// map for it from the folders it searches (LibrarySearchFolders, for every
+// library in turn) does.
 bool IsCompleteLibraryFile(const std::string& path, std::string& why);

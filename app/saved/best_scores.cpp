@@ -40,6 +40,13 @@ int KeepFinishedGame(const std::string& path, int score, int level, const std::s
         std::fprintf(stderr, "vorna: the score is not kept: no home folder is known\n");
         return 0;
     }
+    // Games that end at once in several processes take their turns, each
+    // reading the table the one before it wrote.
+    const StoredFileLock lock(path);
+    if (!lock.IsHeld()) {
+        std::fprintf(stderr, "vorna: the score is not kept: %s\n", lock.error().c_str());
+        return 0;
+    }
     std::vector<ScoreEntry> table;
     if (!ReadTable(path, table)) {
         std::fprintf(stderr, "vorna: the score is not kept\n");
@@ -66,12 +73,13 @@ std::string TodaysDate()
     return text;
 }
 
-void PrintBestScores(const std::string& path)
+bool PrintBestScores(const std::string& path)
 {
     std::vector<ScoreEntry> table;
-    if (!path.empty())
-        ReadTable(path, table);
+    if (!path.empty() && !ReadTable(path, table))
+        return false;
     std::fputs(ScoreTableReport(table).c_str(), stdout);
+    return true;
 }
 
 void RecordFinishedGamesIn(ReplayRecorder* replayRecorder)

@@ -15,8 +15,9 @@ int KeepFinishedGame(const std::string& path, int score, int level, const std::s
 // Today's local date as YYYY-MM-DD.
 std::string TodaysDate();
 
-// --scores: the table on stdout, problems with the file on stderr.
-void PrintBestScores(const std::string& path);
+// --scores: the table on stdout, problems with the file on stderr. False,
+// printing no table, when the file exists but cannot be read.
+bool PrintBestScores(const std::string& path);
 
 // What the game world's finished-game function does in this run: normally
 // KeepFinishedGame with the user's file, the rank also going to `recorder`

@@ -1,5 +1,7 @@
-// Text from the user (an option's value, a script line) as it can stand in
-// a one-line message: control bytes shown as '?', and cut short when long.
+// Text from the user or from a damaged file (an option's value, a script
+// line, a setting) as it can stand in a one-line message: control bytes
+// shown as '?', bytes that are no well-formed UTF-8 as \xNN, and cut short
+// after `longest` characters, never inside one.
 #pragma once
 
 #include <cstddef>

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr const char* kHeader =
-    "# Vorna settings, written by the game; one \"key = value\" a line.\n";
+constexpr std::string_view kHeading = "# Vorna settings, written by the game; one \"key = value\" a line.";
 constexpr int kLargestVolume = 100;
 constexpr const char* kRendererNames[] = {"glide", "opengl"};
 
@@ -198,8 +197,15 @@ SettingsReading ReadSettingsText(std::string_view text)
             ReadSectionLine(*section, line, number, reading);
             continue;
         }
-        if (line.empty() || line.front() == '#' || line.front() == ';')
+        if (line.empty())
             continue;
+        if (line.front() == '#' || line.front() == ';') {
+            // The player's comments are written back; the game's own heading
+            // is written anew.
+            if (line != kHeading)
+                reading.settings.otherLines.emplace_back(line);
+            continue;
+        }
         const size_t equals = line.find('=');
         const std::string_view name = equals == std::string_view::npos ? line : Trimmed(line.substr(0, equals));
         if (equals == std::string_view::npos || !IsKeyName(name) || line.find('\0') != std::string_view::npos) {
@@ -228,7 +234,7 @@ SettingsReading ReadSettingsText(std::string_view text)
 
 std::string SettingsText(const KeptSettings& settings)
 {
-    std::string text = kHeader;
+    std::string text = std::string(kHeading) + "\n";
     for (const SettingKey& key : kKeys)
         text += std::string(key.name) + " = " + key.write(settings) + "\n";
     for (const std::string& line : settings.otherLines)

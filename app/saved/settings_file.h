@@ -16,9 +16,10 @@
 //
 // Reading never fails: a value that is missing, damaged or out of range
 // keeps its default, and says so in a problem line. Lines of keys this
-// version does not know are kept as written, to be written back, and so are
-// the lines of the [keys] and [controller] sections, each of which runs to
-// the next [heading] (other headings are no "key = value" lines).
+// version does not know and comment lines ('#' or ';') are kept as written,
+// to be written back after the known keys, and so are the lines of the
+// [keys] and [controller] sections, each of which runs to the next
+// [heading] (other headings are no "key = value" lines).
 #pragma once
 
 #include <string>
@@ -35,7 +36,7 @@ struct KeptSettings {
     int musicVolume = SoundSystem::kDefaultMusicVolume;      // 0..100
     bool nearCamera = false;
     StartupSettings startup;  // renderer, resolution, windowed
-    std::vector<std::string> otherLines;  // "key = value" lines of unknown keys
+    std::vector<std::string> otherLines;  // comments and "key = value" lines of unknown keys
     KeyBindings keys;                     // from the [keys] section
     std::vector<std::string> keysLines;   // of the [keys] section, as written
     ControllerRoles buttons;              // from the [controller] section

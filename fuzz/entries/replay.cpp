@@ -36,13 +36,20 @@ bool SameKeys(const std::vector<ScriptEvent>& a, const std::vector<ScriptEvent>&
 
 void fuzz_entry::replay(const uint8_t* data, size_t size)
 {
-    const ReplayReading reading =
-        ReadReplayText(std::string_view(reinterpret_cast<const char*>(data), size), VORNA_VERSION);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const ReplayReading reading = ReadReplayText(text, VORNA_VERSION);
     if (reading.outcome != ReplayReading::Read) {
         FuzzRequire(!reading.error.empty(), "a refused replay says why");
         return;
     }
     const Replay& r = reading.replay;
+    if (text.back() != '\n') {
+        const ReplayReading whole = ReadReplayText(text.substr(0, text.rfind('\n') + 1), VORNA_VERSION);
+        FuzzRequire(!reading.lost.empty() && whole.outcome == ReplayReading::Read && whole.lost.empty() &&
+                        whole.replay.frameMs == r.frameMs && SameKeys(whole.replay.keys, r.keys) &&
+                        whole.replay.ranks == r.ranks,
+                    "a recording cut in a line plays its whole lines and says the rest is lost");
+    }
     for (size_t i = 0; i < r.keys.size(); ++i)
         FuzzRequire(r.keys[i].frame >= 1 && r.keys[i].frame <= static_cast<long>(r.frameMs.size()) &&
                         (i == 0 || r.keys[i - 1].frame <= r.keys[i].frame),

@@ -55,21 +55,52 @@ size_t MipTexelCount(int width, int height, int levels)
     return MipLevelOffset(width, height, levels);
 }
 
-bool ParseMip(const uint8_t* data, size_t size, MipImage& out)
+std::string MipShapeProblem(int width, int height)
+{
+    const auto isSide = [](int side) { return side >= 1 && side <= kLargestMipSide && (side & (side - 1)) == 0; };
+    const std::string sides = std::to_string(width) + " x " + std::to_string(height);
+    if (!isSide(width) || !isSide(height))
+        return "its sides " + sides + " are not powers of two from 1 to " + std::to_string(kLargestMipSide);
+    if (width > kLongestMipAspect * height || height > kLongestMipAspect * width)
+        return "its sides " + sides + " are further apart than " + std::to_string(kLongestMipAspect) + " to 1";
+    return std::string();
+}
+
+namespace {
+
+bool Refuse(std::string* why, const std::string& cause)
+{
+    if (why)
+        *why = cause;
+    return false;
+}
+
+}  // namespace
+
+bool ParseMip(const uint8_t* data, size_t size, MipImage& out, std::string* why)
 {
     if (!data || size < kHeaderSize)
-        return false;
+        return Refuse(why, "it is cut short (" + std::to_string(data ? size : 0) + " bytes, its header takes " +
+                               std::to_string(kHeaderSize) + ")");
     if (std::memcmp(data, "MIP\0", 4) != 0)
-        return false;
+        return Refuse(why, "it does not begin with \"MIP\"");
     const int levels = ReadInt16(data + 4);
     const int width = ReadInt16(data + 6);
     const int height = ReadInt16(data + 8);
     const int32_t bytes = ReadInt32(data + 12);
     if (levels < 1 || levels > kMaxLevels || width < 1 || height < 1 || bytes < 0)
-        return false;
+        return Refuse(why, "its header is damaged (" + std::to_string(width) + " x " + std::to_string(height) +
+                               " texels, " + std::to_string(levels) + " levels, " + std::to_string(bytes) + " bytes)");
+    const std::string shape = MipShapeProblem(width, height);
+    if (!shape.empty())
+        return Refuse(why, shape);
     const size_t needed = 2 * MipTexelCount(width, height, levels);
-    if (static_cast<size_t>(bytes) < needed || size - kHeaderSize < static_cast<size_t>(bytes))
-        return false;
+    if (static_cast<size_t>(bytes) < needed)
+        return Refuse(why, "its header gives " + std::to_string(bytes) + " bytes of texels where its levels take " +
+                               std::to_string(needed));
+    if (size - kHeaderSize < static_cast<size_t>(bytes))
+        return Refuse(why, "it is cut short (" + std::to_string(size - kHeaderSize) +
+                               " bytes of texels where its header gives " + std::to_string(bytes) + ")");
 
     MipImage image;
     image.levels = levels;
@@ -83,17 +114,18 @@ bool ParseMip(const uint8_t* data, size_t size, MipImage& out)
     return true;
 }
 
-bool ReadMipFile(const char* path, MipImage& out)
+bool ReadMipFile(const char* path, MipImage& out, std::string* why)
 {
-    std::string why;
-    std::FILE* file = path ? OpenPlainFile(NativeDataPath(path), why) : nullptr;
+    std::string cause = "no file was named";
+    std::FILE* file = path ? OpenPlainFile(NativeDataPath(path), cause) : nullptr;
     if (!file)
-        return false;
+        return Refuse(why, cause);
     // The header, then no more than its size field asks for: whatever
     // follows is never read, however long (or endless) it is.
     std::vector<uint8_t> bytes(kHeaderSize);
-    bool ok = std::fread(bytes.data(), 1, kHeaderSize, file) == kHeaderSize &&
-              std::memcmp(bytes.data(), "MIP\0", 4) == 0 && ReadInt32(bytes.data() + 12) >= 0;
+    bytes.resize(std::fread(bytes.data(), 1, kHeaderSize, file));
+    bool ok = bytes.size() == kHeaderSize && std::memcmp(bytes.data(), "MIP\0", 4) == 0 &&
+              ReadInt32(bytes.data() + 12) >= 0;
     if (ok) {
         size_t wanted = static_cast<size_t>(ReadInt32(bytes.data() + 12));
         uint8_t chunk[65536];
@@ -102,10 +134,13 @@ bool ReadMipFile(const char* path, MipImage& out)
             bytes.insert(bytes.end(), chunk, chunk + got);
             wanted -= got;
         }
-        ok = std::ferror(file) == 0;
+        if (std::ferror(file) != 0) {
+            std::fclose(file);
+            return Refuse(why, "reading it failed");
+        }
     }
     std::fclose(file);
-    return ok && ParseMip(bytes.data(), bytes.size(), out);
+    return ParseMip(bytes.data(), bytes.size(), out, why);
 }
 
 std::vector<uint8_t> EncodeMip(const MipImage& image)

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct MipImage {
@@ -29,15 +30,23 @@ size_t MipTexelCount(int width, int height, int levels);
 size_t MipLevelOffset(int width, int height, int level);
 int MipLevelSide(int side, int level);
 
-// Parses a whole file image. False (and `out` untouched) on a bad magic, a
-// side or level count that is not positive, a size field smaller than the
-// levels need, or data shorter than the size field says.
-bool ParseMip(const uint8_t* data, size_t size, MipImage& out);
+// The sides a texture may have, in both plug-ins: powers of two from 1 to
+// 256, the longer at most 8 times the shorter (what the Glide hardware
+// takes). Empty when width x height is such; otherwise why not.
+constexpr int kLargestMipSide = 256;
+constexpr int kLongestMipAspect = 8;
+std::string MipShapeProblem(int width, int height);
+
+// Parses a whole file image. False (and `out` untouched), with `why` saying
+// what is wrong, on a bad magic, a side or level count that is not positive,
+// sides MipShapeProblem refuses, a size field smaller than the levels need,
+// or data shorter than the size field says.
+bool ParseMip(const uint8_t* data, size_t size, MipImage& out, std::string* why = nullptr);
 
 // Reads a .mip file by game path ('\' separators allowed). False as above,
 // or when the file cannot be opened. Only the header and the texel data its
 // size field names are read; anything after them is left unread.
-bool ReadMipFile(const char* path, MipImage& out);
+bool ReadMipFile(const char* path, MipImage& out, std::string* why = nullptr);
 
 // Encodes an image; its texel count must match its chain.
 std::vector<uint8_t> EncodeMip(const MipImage& image);

@@ -1,6 +1,7 @@
-// Opening data files without ever waiting on them. A plain open of a named
-// pipe with no writer blocks for good, and a device or a folder reads as
-// something it is not; these open without blocking and take plain files only.
+// Opening data files, and the files the game writes, without ever waiting on
+// them. A plain open of a named pipe with no writer (or reader) blocks for
+// good, and a device or a folder reads or writes as something it is not;
+// these open without blocking and take plain files only.
 #pragma once
 
 #include <cerrno>
@@ -66,6 +67,72 @@ inline std::FILE* OpenPlainFile(const std::string& path, std::string& why)
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        close(fd);
+    }
+    return file;
+#endif
+}
+
+#ifndef _WIN32
+// open(path) for writing a plain file only, emptied, or a new one: never
+// waits on a named pipe with no reader and never writes into a device.
+// -1 with `why` (the cause, not the path) otherwise.
+inline int CreatePlainFileDescriptor(const std::string& path, std::string& why)
+{
+    why.clear();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A named pipe with no reader refuses a non-blocking writer.
+        why = errno == ENXIO ? std::string("it is a named pipe, not a plain file") : std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        why = NotPlainFileReason(info.st_mode);
+    else if (ftruncate(fd, 0) != 0)
+        why = std::strerror(errno);
+    if (!why.empty()) {
+        close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+#endif
+
+// True when `path` is a plain file or names none yet, so that
+// CreatePlainFile would take it; false with `why` otherwise. Nothing is
+// made.
+inline bool CanCreatePlainFile(const std::string& path, std::string& why)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;  // a missing file is made; other failures are the writer's to tell
+    why = NotPlainFileReason(info.st_mode);
+    return false;
+}
+
+// fopen(path, "wb") for a plain file or a new one only (see
+// CreatePlainFileDescriptor); null with `why` otherwise.
+inline std::FILE* CreatePlainFile(const std::string& path, std::string& why)
+{
+#ifdef _WIN32
+    why.clear();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        why = std::strerror(errno);
+    return file;
+#else
+    const int fd = CreatePlainFileDescriptor(path, why);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         why = std::strerror(errno);
         close(fd);

@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "plugins/common/plain_file.h"
 #include "plugins/glide/glide3x/glide.h"
 
 namespace {
@@ -53,7 +55,8 @@ bool SaveFrontBufferPng(const char* path, int width, int height)
     std::vector<png_byte> rgb = ToRgbTopDown(pixels, width, height);
 
     PngWriter w;
-    w.file = std::fopen(path, "wb");
+    std::string why;
+    w.file = CreatePlainFile(path, why);
     if (!w.file)
         return false;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

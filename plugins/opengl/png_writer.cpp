@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plugins/common/plain_file.h"
+
 bool WriteRgbPng(const char* path, int width, int height, const std::vector<uint8_t>& rgb)
 {
     if (!path || width < 1 || height < 1 || rgb.size() < static_cast<size_t>(width) * height * 3)
@@ -15,9 +17,13 @@ bool WriteRgbPng(const char* path, int width, int height, const std::vector<uint
     png.width = static_cast<png_uint_32>(width);
     png.height = static_cast<png_uint_32>(height);
     png.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&png, path, 0, rgb.data(), width * 3, nullptr);
+    std::string why;
+    std::FILE* file = CreatePlainFile(path, why);
+    if (!file)
+        return false;
+    const int ok = png_image_write_to_stdio(&png, file, 0, rgb.data(), width * 3, nullptr);
     png_image_free(&png);
-    return ok != 0;
+    return std::fclose(file) == 0 && ok != 0;
 }
 
 void FlipRows(std::vector<uint8_t>& rgb, int width, int height)

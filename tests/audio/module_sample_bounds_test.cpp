@@ -1,7 +1,7 @@
 // Music modules whose headers claim far more sample data than the file
 // holds. The player is given the file's bytes, never the file; what it
 // allocates and plays from stays within them, however much the headers
-// claim.
+// claim, and the game refuses them as cut short.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -118,9 +118,12 @@ TEST(ModuleSampleBounds, ClaimedSampleDataIsNeitherAllocatedNorPlayedFromBeyondT
         const int64_t before = PeakResidentBytes();
         const bool loaded = LoadAndPlay(module);
         EXPECT_LT(PeakResidentBytes() - before, kMostGrowth);
+        // The game's own loader takes only what holds all it claims.
         std::string why;
         audio_device::Module* m = audio_device::LoadModuleBytes(module.data(), module.size(), &why);
-        EXPECT_EQ(m != nullptr, loaded) << why;
+        const bool whole = uint64_t{c.frames} * static_cast<uint64_t>(c.instruments * c.samples) <= c.data;
+        EXPECT_EQ(m != nullptr, loaded && whole) << why;
+        EXPECT_TRUE(whole || why.find("it is cut short (") == 0) << why;
         audio_device::FreeModule(m);
     }
 }

@@ -153,6 +153,37 @@ TEST_F(SoundFiles, DamagedModulesAreRefusedOrPlay)
     EXPECT_GT(loaded, rounds / 20);
 }
 
+// The game's own music cut short (an interrupted copy) or emptied is
+// refused, saying which; the player alone would play what is left.
+TEST_F(SoundFiles, AnEmptyOrCutModuleSaysSo)
+{
+    const Bytes whole = ReadBytes(DataFile("Music/Music1.xm"));
+    ASSERT_GT(whole.size(), 1000u);
+    const std::string path = dir + "/Music/Music1.xm";
+    const auto cut = [&](size_t size) {
+        return "it is cut short (" + std::to_string(size) + " bytes, its headers describe at least ";
+    };
+    const struct {
+        size_t size;
+        std::string said;  // the message, or its start
+    } cases[] = {
+        {0, "it is empty"},
+        {whole.size() / 2, cut(whole.size() / 2)},
+        {whole.size() - 1, cut(whole.size() - 1) + std::to_string(whole.size()) + ")"},
+        {whole.size(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_TRUE(WriteBytes(path, Bytes(whole.begin(), whole.begin() + static_cast<long>(c.size))));
+        std::string why;
+        audio_device::Module* module = audio_device::LoadModule(path.c_str(), &why);
+        EXPECT_EQ(module != nullptr, c.said.empty());
+        EXPECT_EQ(why.substr(0, c.said.size()), c.said);
+        EXPECT_EQ(why.empty(), c.said.empty()) << why;
+        audio_device::FreeModule(module);
+    }
+}
+
 // The whole sound system as the game starts it, in a data folder with one
 // kind of damage at a time: a missing, empty or damaged effect turns it
 // off; missing or damaged music leaves it on and silent.

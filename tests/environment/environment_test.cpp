@@ -1,5 +1,6 @@
 // The environment objects and their selection, drawn through the real
 // camera, viewport and polygon renderer into a fake renderer table.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -374,6 +375,47 @@ TEST_F(Environment, WaterSurfaceDriftsSixtyFourTexelsASecond)
     }
     // Shared coordinates move once: every triangle corner sees the same shift.
     EXPECT_EQ(Count(surface.texCoords), static_cast<int>(before.size()));
+}
+
+// Hours of drift, in frames or in one long step: every coordinate stays
+// within one texture period (256 texels) past where it began, and all of
+// them keep the drift's offset modulo the period, so the picture is the one
+// of the unbounded drift.
+TEST_F(Environment, WaterSurfaceCoordinatesStayWithinOnePeriod)
+{
+    struct Case {
+        const char* what;
+        double step;
+        int steps;
+    } cases[] = {
+        {"an hour in frames of 1/64 s", 1.0 / 64, 3600 * 64},
+        {"a week in one step", 7 * 86400.0, 1},
+        {"frames of 1/60 s for ten minutes", 1.0 / 60, 600 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaterSurface surface(20);
+        std::vector<std::pair<float, float>> before;
+        for (const UvNode* uv = surface.texCoords.head; uv; uv = uv->next)
+            before.emplace_back(uv->u, uv->v);
+        double now = 0.0;
+        surface.Update(now);
+        for (int i = 0; i < c.steps; ++i) {
+            now += c.step;
+            surface.Update(now);
+        }
+        const double drift = std::fmod(64.0 * now, 256.0);
+        size_t i = 0;
+        for (const UvNode* uv = surface.texCoords.head; uv; uv = uv->next, ++i) {
+            for (const auto& [after, start] : {std::pair{uv->u, before[i].first}, std::pair{uv->v, before[i].second}}) {
+                const float moved = after - start;
+                EXPECT_GE(moved, 0.0f);
+                EXPECT_LE(moved, 256.0f);
+                const double off = std::remainder(moved - drift, 256.0);
+                EXPECT_NEAR(off, 0.0, 1e-3) << "moved " << moved << ", drift " << drift;
+            }
+        }
+    }
 }
 
 }  // namespace

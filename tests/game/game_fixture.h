@@ -145,7 +145,7 @@ protected:
     FakeRenderer fake{false};
     std::string dir;
     std::string path;
-    float now = 1.0f;
+    double now = 1.0;
     Camera camera;
     Viewport viewport;
     PolygonRenderer renderer;

@@ -1,5 +1,6 @@
 // The rules of play: enemies let out by tags, RAGE, scoring, the end of a
 // level, losing a ball, the quit question and steering.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -450,55 +451,78 @@ TEST_F(GameRules, WithoutLevelsNothingIsBuiltAndAFileThatAppearsIsPickedUp)
     EXPECT_EQ(world->state(), LevelIntro);
 }
 
-// Within one frame the steps of play run in order and a later step's state
-// wins: the clock (step 3) over an enemy's touch (step 2), the cell the ball
-// arrives on (step 4) over the clock.
-TEST_F(GameRules, LaterStepsOfOneFrameOverwriteTheState)
+// A race between the ball's arrival on the level's last tag and its
+// destruction by the clock or by enemies' touch, a frame before, in or after
+// the frame that judges the cell it arrives on. Once destroyed, the ball
+// takes no tag, is not steered on (Right stays held) and is not destroyed a
+// second time; a level already won is not lost to either.
+TEST_F(GameRules, ADestroyedBallJudgesNothingMoreInItsStep)
 {
+    constexpr int kNever = 1000;
+    constexpr int kPiecesOfOneBall = 32;
     struct Case {
         const char* what;
-        char arrival;      // the cell right of the start
-        bool enemyTouch;   // an enemy comes out next door and rolls into the ball
+        int clockOffset;  // the clock runs out this many frames after the judging frame
+        int touchOffset;  // enemies touch the ball this many frames after it
+        int touches;
         GameState result;
+        int tagsLeft;
+        int pieces;
     } cases[] = {
-        {"a touch and the clock at once: out of time", '.', true, OutOfTime},
-        {"the last tag as the clock runs out: level complete", '1', false, LevelComplete},
-        {"a pen as the clock runs out: died", '5', false, Died},
+        {"the clock a frame before", -1, kNever, 0, OutOfTime, 1, kPiecesOfOneBall},
+        {"the clock in the frame", 0, kNever, 0, OutOfTime, 1, kPiecesOfOneBall},
+        {"the clock a frame after", 1, kNever, 0, LevelComplete, 0, 0},
+        {"a touch a frame before", kNever, -1, 1, Died, 1, kPiecesOfOneBall},
+        {"a touch in the frame", kNever, 0, 1, Died, 1, kPiecesOfOneBall},
+        {"a touch a frame after: the won level's enemy explodes", kNever, 1, 1, LevelComplete, 0, kPiecesOfOneBall},
+        {"two touches and the clock in the frame", 0, 0, 2, Died, 1, kPiecesOfOneBall},
     };
+    const Grid level = Grid().Set(1, 7, 'X').Set(2, 7, '1').Set(13, 13, '5');
+    const std::string levels = LevelFile({level, level});  // winning the first is not the game's end
+
+    // Frames from the one the key goes down in to the one that judges the
+    // cell the ball comes to rest on.
+    MakeWorld(levels);
+    StartPlaying();
+    Press(Vk::Right);
+    int judging = 1;
+    for (Frame(); world->player()->IsMoving(); Frame())
+        ++judging;
+    ++judging;
+    Release(Vk::Right);
+    world.reset();
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Grid g;
-        g.Set(1, 7, 'X').Set(2, 7, c.arrival);
-        if (c.enemyTouch)
-            g.Set(1, 9, '1').Set(1, 8, '5').Set(13, 13, '1');
-        else
-            g.Set(14, 14, '5');
-        MakeWorld(LevelFile({g}));
+        MakeWorld(levels);
         StartPlaying();
-        if (c.enemyTouch) {
-            world->SpawnEnemy();  // out of the pen at (1, 8), one cell up
-            ASSERT_EQ(EnemyCount(), 1);
-            const float* p = world->player()->ball()->Centroid();
-            const float* e = world->enemyList()[0]->ball()->Centroid();
-            // Roll the enemy until the next update would see the touch.
-            for (int i = 0; i < 100; ++i) {
-                const float dx = p[0] - e[0], dy = p[1] - e[1];
-                if (dx * dx + dy * dy < 2304.0f)
-                    break;
-                now += kStep;
-                world->RunObjects(now);
+        for (int i = 0; i < c.touches; ++i)
+            world->SpawnEnemy();
+        ASSERT_EQ(EnemyCount(), c.touches);
+        const int fatal = judging + std::min(c.clockOffset, c.touchOffset);
+        if (c.clockOffset != kNever)
+            world->SetTimeLeft((static_cast<float>(judging + c.clockOffset) - 0.5f) * kStep);
+        Press(Vk::Right);
+        for (int frame = 1; frame <= judging + 1; ++frame) {
+            if (frame == judging + c.touchOffset) {
+                const float* p = world->player()->ball()->Centroid();
+                for (EnemyController* enemy : world->enemyList()) {
+                    const float* e = enemy->ball()->Centroid();
+                    enemy->ball()->Translate(p[0] - e[0], p[1] - e[1]);
+                }
             }
-        } else {
-            Press(Vk::Right);
             Frame();
-            Release(Vk::Right);
-            ASSERT_TRUE(RunUntil([&] { return !world->player()->IsMoving(); }));
+            if (frame < fatal && frame < judging) {
+                ASSERT_EQ(world->state(), Playing) << "frame " << frame;
+            }
         }
-        ASSERT_EQ(world->state(), Playing);
-        world->SetTimeLeft(0.001f);
-        Frame();
+        Release(Vk::Right);
         EXPECT_EQ(world->state(), c.result);
-        EXPECT_FALSE(world->player()->ball()->IsDrawEnabled()) << "the clock destroyed the ball";
+        EXPECT_EQ(world->tagsLeft(), c.tagsLeft);
+        EXPECT_EQ(world->effectList().Count(), c.pieces);
+        const bool destroyed = c.result != LevelComplete;
+        EXPECT_EQ(world->player()->ball()->IsDrawEnabled(), !destroyed);
+        EXPECT_TRUE(!destroyed || world->playerCellX() == 2) << "the destroyed ball was steered on";
         world.reset();
     }
 }

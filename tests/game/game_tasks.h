@@ -22,7 +22,7 @@ public:
     GameTasks(const GameTasks&) = delete;
     GameTasks& operator=(const GameTasks&) = delete;
 
-    void Run(float now) { tasks.Run(now); }
+    void Run(double now) { tasks.Run(now); }
 
     Camera camera;
     Viewport viewport;

@@ -50,14 +50,14 @@ uint64_t HashImage(const RgbImage& image)
 std::vector<PinnedRun> Runs()
 {
     return {
-        {"menu over the attract flight", "1", "640x480", false, "1", {{200, 0x9a2de8567759f158ull}}},
+        {"menu over the attract flight", "1", "640x480", false, "1", {{200, 0xddd675f3de9d25e9ull}}},
         {"level 1 at 640 x 480", "7", "640x480", true, "3",
          {{15, 0x7a61575d970f973dull},
-          {120, 0x2fcc0f791b52ab0aull},
-          {300, 0xfc4a61652004e440ull},
-          {450, 0x538db1bdb3949d56ull},
-          {555, 0xa3236d7c5d91b5d7ull}}},
-        {"level 1 at 1024 x 768", "4", "1024x768", true, "8", {{100, 0xc9e8c73842f779ebull}, {330, 0x3304e62c29301b2cull}}},
+          {120, 0x65218550506e2482ull},
+          {300, 0x6396e169c69afcc9ull},
+          {450, 0x4d6fa3a62ebd7383ull},
+          {555, 0x954300ddd1b12936ull}}},
+        {"level 1 at 1024 x 768", "4", "1024x768", true, "8", {{100, 0x343422551aa0ca60ull}, {330, 0x71548c136ac87bd2ull}}},
     };
 }
 

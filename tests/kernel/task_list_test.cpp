@@ -19,7 +19,7 @@ public:
         SetEnabled(draw, update);
     }
     ~JournalTask() override { journal.push_back("~" + name); }
-    void Update(float) override
+    void Update(double) override
     {
         journal.push_back("U" + name);
         if (hideOnUpdate)
@@ -37,14 +37,14 @@ private:
 // Exposes the protected timeline of a task.
 class TimedTask : public Task {
 public:
-    void Update(float now) override
+    void Update(double now) override
     {
         BeginUpdate(now);
-        step = now - lastTime;
-        sinceStart = now - startTime;
+        step = StepSeconds(now);
+        sinceStart = SecondsSinceStart(now);
         EndUpdate(now);
     }
-    void Restart() { startTime = -1.0f; }
+    void Restart() { startTime = -1.0; }
     float step = -1.0f;
     float sinceStart = -1.0f;
 };

@@ -216,6 +216,24 @@ TEST_F(LevelReader, CountsAndCutsAtTheirLimits)
     }
 }
 
+TEST_F(LevelReader, AFileWithoutALevelCountSaysWhy)
+{
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"", "the file is empty"},
+        {" \n\t\r\n", "the file is empty"},
+        {"abc", "no level count: malformed number \"\""},
+        {"99999999999", "no level count: number \"99999999999\" is out of range"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        set.LoadLevelsFromMemory(c.text, std::strlen(c.text), &problem);
+        EXPECT_EQ(problem, c.problem) << "'" << c.text << "'";
+    }
+}
+
 TEST_F(LevelReader, MissingFileAndFolder)
 {
     std::string problem;

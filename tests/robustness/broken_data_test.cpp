@@ -47,9 +47,11 @@ constexpr long kMostResidentKiB = 1024L * 1024;
 std::string NamedFile(const std::string& name)
 {
     static const std::pair<const char*, const char*> files[] = {
-        {"TruncatedTexture", "textures/floor.mip: it is not a usable .mip file"},
+        {"TruncatedTexture", "textures/floor.mip: it is cut short (84 bytes of texels where its header gives 174762)"},
         {"MissingTexture", "textures/wall.mip: No such file or directory"},
-        {"CorruptFontMagic", "textures/font.mip: it is not a usable .mip file"},
+        {"CorruptFontMagic", "textures/font.mip: it does not begin with \"MIP\""},
+        {"SkyWithOddSides", "textures/skyb2.mip: its sides 48 x 7 are not powers of two from 1 to 256"},
+        {"SkyWithOddSidesOpenGL", "textures/skyb2.mip: its sides 48 x 7 are not powers of two from 1 to 256"},
         {"EffectMissing", "sfx/taghit.wav: No such file or directory"},
         {"EffectWithAbsurdRate", "sfx/explode.wav: its rate of 1 Hz is outside"},
         {"MusicMissing", "Music/Music4.xm: No such file or directory"},
@@ -131,10 +133,11 @@ const std::vector<BrokenData>& Cases()
          Outcome::Runs},  // a 1 x 1 font: the texels are there, the letters are not
         {"SkyWithHugeSides", [](const fs::path& d) { SetInt32(d / "textures/sky1.mip", 6, 0x7FFF7FFFu); },
          Outcome::StartUpFails},
+        // Glide cannot describe 48 x 7, and both renderers take the same sides.
         {"SkyWithOddSides", [](const fs::path& d) { SetInt32(d / "textures/skyb2.mip", 6, 0x00070030u); },
-         Outcome::StartUpFails, "glide"},  // Glide cannot describe 48 x 7
+         Outcome::StartUpFails, "glide"},
         {"SkyWithOddSidesOpenGL", [](const fs::path& d) { SetInt32(d / "textures/skyb2.mip", 6, 0x00070030u); },
-         Outcome::Runs, "opengl"},
+         Outcome::StartUpFails, "opengl"},
         {"TruncatedTextureOpenGL", [](const fs::path& d) { Truncate(d / "textures/checker.mip", 600); },
          Outcome::StartUpFails, "opengl"},
         {"EmptyDataFolder",

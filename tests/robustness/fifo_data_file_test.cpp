@@ -1,7 +1,9 @@
 // Named pipes and devices where data files belong. Opening a pipe with no
 // writer the plain way waits for good, and a device reads without end; every
 // reader refuses them at once and says which file is the trouble.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -69,6 +71,64 @@ TEST_F(NotPlainFiles, EveryReaderRefusesAPipeAndADeviceAtOnce)
         EXPECT_FALSE(LoadKeyScript(path, events, why));
         EXPECT_NE(why.find(reason), std::string::npos) << why;
     }
+}
+
+// The files the game writes: a pipe (with a reader or none), a device or a
+// folder is refused at once; a plain file is emptied and a new one made.
+TEST_F(NotPlainFiles, TheWritersTakeOnlyPlainOrNewFiles)
+{
+    std::string why;
+    EXPECT_EQ(CreatePlainFileDescriptor(pipe, why), -1);
+    EXPECT_EQ(why, kPipeReason);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(CreatePlainFileDescriptor(pipe, why), -1);
+    EXPECT_EQ(why, kPipeReason) << "a pipe someone reads is no file either";
+    close(reader);
+    EXPECT_EQ(CreatePlainFile("/dev/null", why), nullptr);
+    EXPECT_EQ(why, kDeviceReason);
+    EXPECT_EQ(CreatePlainFile(dir, why), nullptr);
+    EXPECT_FALSE(why.empty());
+
+    WriteTextFile(dir + "/old", "old text");
+    for (const std::string& path : {dir + "/old", dir + "/new"}) {
+        std::FILE* file = CreatePlainFile(path, why);
+        ASSERT_NE(file, nullptr) << why;
+        std::fputs("new", file);
+        std::fclose(file);
+        EXPECT_EQ(ReadTextFile(path), "new");
+    }
+}
+
+// The same through the program: --record and --screenshot on both
+// renderers end at once with exit code 2 and say why, instead of waiting on
+// the pipe at the start or at the frame.
+TEST_F(NotPlainFiles, OutputPathsThatAreNoPlainFileEndTheProgramAtOnce)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"--record", pipe}, "--record: cannot write '" + pipe + "': " + kPipeReason},
+        {{"--record", "/dev/null"}, "--record: cannot write '/dev/null': " + std::string(kDeviceReason)},
+        {{"--renderer", "glide", "--screenshot", "2:" + pipe}, "--screenshot: cannot write '" + pipe + "': " + kPipeReason},
+        {{"--renderer", "opengl", "--screenshot", "2:" + pipe}, "--screenshot: cannot write '" + pipe + "': " + kPipeReason},
+        {{"--screenshot", "2:" + dir}, "--screenshot: cannot write '" + dir + "': it is a folder, not a plain file"},
+        {{"--record", "C:\\shots\\a.replay"}, "--record takes a path with '/' between its folders"},
+        {{"--screenshot", "2:C:\\shots\\a.png"}, "--screenshot takes a path with '/' between its folders"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        RunOptions o;
+        o.args = {"--no-setup", "--frames", "3", "--fixed-step", "0.02"};
+        o.args.insert(o.args.end(), c.args.begin(), c.args.end());
+        o.workingDir = dir;
+        const ProcessResult r = RunVorna(o);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "nothing was made beside the pipe";
 }
 
 TEST_F(NotPlainFiles, TheSoundLoadersRefuseAPipe)

@@ -80,11 +80,14 @@ TEST_P(PluginTextures, DamagedFilesAreRefusedOrDrawn)
     EXPECT_GT(loaded, rounds / 20) << "hardly any damaged texture was taken: the damage misses the plug-in";
 }
 
+// Both plug-ins give each file the same verdict, and the reader both share
+// says why it is refused.
 TEST_P(PluginTextures, UnreadableAndOddlyShapedFiles)
 {
     struct Case {
         const char* what;
         Bytes bytes;
+        const char* why;  // empty: the texture loads
     };
     auto image = [](int w, int h, int levels) {
         MipImage m;
@@ -95,27 +98,34 @@ TEST_P(PluginTextures, UnreadableAndOddlyShapedFiles)
         return EncodeMip(m);
     };
     const std::vector<Case> cases = {
-        {"empty", {}},
-        {"magic without its NUL", {'M', 'I', 'P', 'X', 1, 0, 1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF}},
-        {"header only", MipHeader(1, 8, 8, 128)},
-        {"not a power of two", image(3, 5, 1)},
-        {"16:1", image(256, 16, 1)},
-        {"1:16", image(1, 16, 1)},
-        {"wider than 256", image(512, 64, 1)},
-        {"very wide", image(4096, 1, 1)},
-        {"more levels than a chain has", image(8, 8, 9)},
-        {"a full chain of 256", image(256, 256, 9)},
-        {"one texel", image(1, 1, 1)},
+        {"empty", {}, "it is cut short (0 bytes, its header takes 16)"},
+        {"magic without its NUL", {'M', 'I', 'P', 'X', 1, 0, 1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF},
+         "it does not begin with \"MIP\""},
+        {"header only", MipHeader(1, 8, 8, 128), "it is cut short (0 bytes of texels where its header gives 128)"},
+        {"not a power of two", image(3, 5, 1), "its sides 3 x 5 are not powers of two from 1 to 256"},
+        {"16:1", image(256, 16, 1), "its sides 256 x 16 are further apart than 8 to 1"},
+        {"1:16", image(1, 16, 1), "its sides 1 x 16 are further apart than 8 to 1"},
+        {"wider than 256", image(512, 64, 1), "its sides 512 x 64 are not powers of two from 1 to 256"},
+        {"very wide", image(4096, 1, 1), "its sides 4096 x 1 are not powers of two from 1 to 256"},
+        {"more levels than a chain has", image(8, 8, 9), ""},
+        {"8:1", image(256, 32, 1), ""},
+        {"a full chain of 256", image(256, 256, 9), ""},
+        {"one texel", image(1, 1, 1), ""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
         const std::string path = dir + "/" + kNames[i % std::size(kNames)];
         ASSERT_TRUE(WriteBytes(path, cases[i].bytes));
         const int slot = static_cast<int>(i % kSlots);
-        LoadTextureFile(slot, path);
+        const bool loads = std::string(cases[i].why).empty();
+        EXPECT_EQ(LoadTextureFile(slot, path), loads);
+        MipImage read;
+        std::string why;
+        EXPECT_EQ(ReadMipFile(path.c_str(), read, &why), loads);
+        EXPECT_EQ(why, cases[i].why);
         gfx.GFXSetTexStyle(slot, slot, 5);
         gfx.GFXGetTexSize(slot);
         DrawWithStyle(slot, 0.0f);
-        SCOPED_TRACE(cases[i].what);
     }
     EXPECT_FALSE(LoadTextureFile(0, dir + "/missing.mip"));
     EXPECT_FALSE(LoadTextureFile(1, dir));

@@ -140,4 +140,32 @@ TEST(GameController, ButtonsPlayTheRolesOfTheSettingsAndComingAndGoingIsTold)
     EXPECT_TRUE(told(16, "CONTROLLER REMOVED"));
 }
 
+// Thousands of plugs and pulls in one frame are carried out as what they
+// leave at the frame's end: the game goes on with the controller that is
+// left.
+TEST(GameController, ManyPlugsAndPullsInOneFrameLeaveTheLastState)
+{
+    PlayerHome player;
+    std::string script;
+    for (int i = 0; i < 2000; ++i)
+        script += "1 attach\n1 detach\n";
+    script += "1 attach\n8 a down\n9 a up\n";  // Start Game
+    for (int i = 0; i < 2000; ++i)
+        script += "12 detach\n12 attach\n";
+    script += "12 detach\n";
+    const ProcessResult r = PlayWithController(player, script, 18);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("virtual controller"), std::string::npos) << r.output;
+    const FrameTexts texts = TextsByFrame(player.CallLog());
+    EXPECT_TRUE(HasText(TextsOf(texts, 11), "LEVEL 01")) << ::testing::PrintToString(TextsOf(texts, 11));
+    int connected = 0, removed = 0;
+    for (const auto& frame : texts)
+        for (const std::string& text : frame) {
+            connected += text.rfind("CONTROLLER CONNECTED: ", 0) == 0;
+            removed += text == "CONTROLLER REMOVED";
+        }
+    EXPECT_GT(connected, 0);
+    EXPECT_GT(removed, 0) << "the controller left at frame 12 is gone";
+}
+
 }  // namespace

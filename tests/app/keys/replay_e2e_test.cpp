@@ -4,6 +4,7 @@
 // still plays, and a damaged replay or one of another version is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -119,6 +120,42 @@ TEST(Replay, ARecordingCutOffByACrashStillPlays)
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
 }
 
+TEST(Replay, ARecordingCutByAFullDiskPlaysItsWholeLinesAndSaysTheRestIsLost)
+{
+    PlayerHome recorder;
+    const std::string recording = recorder.root + "/full.replay";
+    const long fullAt = 30;  // the header in one write, then one line at a time
+    const ProcessResult r = recorder.Play("3 Enter down\n4 Enter up\n", 60, {"--record", recording},
+                                          {{"LD_PRELOAD", VORNA_KILL_WHILE_SAVING},
+                                           {"VORNA_KILL_FILE", "full.replay"},
+                                           {"VORNA_KILL_AT", "full-at-" + std::to_string(fullAt)},
+                                           {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("stops here: No space left on device"), std::string::npos) << r.output;
+    const std::string text = ReadTextFile(recording);
+    ASSERT_FALSE(text.empty());
+    ASSERT_NE(text.back(), '\n') << "the disk was to fill in the middle of a line";
+    const ReplayReading reading = ReadReplayText(text, kVersion);
+    ASSERT_EQ(reading.outcome, ReplayReading::Read) << reading.error;
+    const size_t frames = reading.replay.frameMs.size();
+    const std::string whole = text.substr(0, text.rfind('\n') + 1);
+    const long wholeLines = std::count(whole.begin(), whole.end(), '\n');
+    size_t frameLines = 0;
+    for (size_t at = 0; (at = whole.find("\nframe ", at)) != std::string::npos; ++at)
+        ++frameLines;
+    EXPECT_EQ(frames, frameLines) << "every whole frame line";
+    EXPECT_GT(frames, 10u);
+
+    RunOptions o;
+    o.args = {"--no-setup", "--frames", std::to_string(frames), "--replay", recording};
+    const ProcessResult replayed = recorder.Run(o);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find(recording + ": its last line " + std::to_string(wholeLines + 1) +
+                                   " is cut short and lost: it plays up to line " + std::to_string(wholeLines)),
+              std::string::npos)
+        << replayed.output;
+}
+
 TEST(Replay, ADamagedReplayOrOneOfAnotherVersionIsRefusedWithExitCode2)
 {
     PlayerHome player;
@@ -132,7 +169,6 @@ TEST(Replay, ADamagedReplayOrOneOfAnotherVersionIsRefusedWithExitCode2)
         {"OtherVersion", ReplayHeaderText(start, "0.9.1") + ReplayFrameLine(1, 16.5), "recorded by vorna 0.9.1"},
         {"NotAReplay", "1 Enter down\n", "not a vorna replay"},
         {"FrameLeftOut", good + ReplayFrameLine(3, 16.5), "line 8"},
-        {"CutShort", good + "frame 2 16.", "cut short"},
         {"Missing", "", "cannot read"},
     };
     for (const auto& c : cases) {

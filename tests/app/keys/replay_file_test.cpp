@@ -2,6 +2,7 @@
 // refused with the line that is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/keys/replay_file.h"
@@ -86,6 +87,36 @@ TEST(ReplayFile, KeysAfterTheLastFrameAreDropped)
     EXPECT_TRUE(r.replay.keys.empty());
 }
 
+// A recording that stopped in the middle of a line (the disk ran full):
+// every cut after the header reads its whole lines and says that the rest
+// is lost; a cut at the end of a line loses nothing.
+TEST(ReplayFile, ARecordingCutInALineReadsItsWholeLines)
+{
+    const std::vector<std::string> lines = {ReplayFrameLine(1, 16.25), ReplayKeyLine(2, Vk::Up, true),
+                                            ReplayFrameLine(2, 17.5), ReplayRankLine(4), ReplayFrameLine(3, 15.0)};
+    std::string text = Header();
+    const int headerLines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    // Where each whole line ends, with the frames read by then.
+    std::vector<std::pair<size_t, size_t>> ends = {{text.size(), 0}};
+    for (const std::string& line : lines) {
+        text += line;
+        ends.emplace_back(text.size(), ends.back().second + (line.rfind("frame", 0) == 0 ? 1 : 0));
+    }
+    for (size_t whole = 0; whole + 1 < ends.size(); ++whole) {
+        for (size_t cut = ends[whole].first; cut < ends[whole + 1].first; ++cut) {
+            SCOPED_TRACE(cut);
+            const ReplayReading r = ReadReplayText(text.substr(0, cut), kVersion);
+            ASSERT_EQ(r.outcome, ReplayReading::Read) << r.error;
+            EXPECT_EQ(r.replay.frameMs.size(), ends[whole].second);
+            const int lastWhole = headerLines + static_cast<int>(whole);
+            EXPECT_EQ(r.lost, cut == ends[whole].first
+                                  ? ""
+                                  : "its last line " + std::to_string(lastWhole + 1) +
+                                        " is cut short and lost: it plays up to line " + std::to_string(lastWhole));
+        }
+    }
+}
+
 TEST(ReplayFile, DamageIsRefusedNamingTheLine)
 {
     const std::string good = Header() + ReplayFrameLine(1, 5.0);
@@ -115,7 +146,7 @@ TEST(ReplayFile, DamageIsRefusedNamingTheLine)
         {good + "key 2 Up sideways\n", ReplayReading::Damaged, "line 8"},
         {good + "rank 11\n", ReplayReading::Damaged, "line 8"},
         {good + "seed 5\n", ReplayReading::Damaged, "line 8"},
-        {good + "frame 2 5", ReplayReading::Damaged, "cut short"},
+        {good + "frame 3 5\nframe 2 5", ReplayReading::Damaged, "line 8"},  // a cut line does not hide a damaged one
         {good + std::string("frame 2 5\0\n", 11), ReplayReading::Damaged, "line 8"},
         {good + std::string("key 2 Up\0x down\n", 16), ReplayReading::Damaged, "line 8"},
     };

@@ -82,15 +82,21 @@ TEST(TruncatedGlideLayer, ANeededNameThatNamesNoFileIsLeftToTheLoader)
     RemoveTree(dir);
 }
 
-// The game installed in a folder of its own, the layer beside the plug-in
-// cut to `bytes` (or whole).
-ProcessResult RunWithLayerOf(const std::string& dir, size_t bytes)
+// The game installed in a folder of its own with the whole layer beside the
+// plug-in, and a layer cut to `bytes` (or whole) in `layerFolder`, which
+// LD_LIBRARY_PATH names unless it is the game's folder: the loader takes the
+// one it finds first, through that path.
+ProcessResult RunWithLayerOf(const std::string& dir, const std::string& layerFolder, size_t bytes)
 {
     const Bytes layer = ReadBytes(BuildPath(kLayer));
-    WriteBytes(dir + "/" + kLayer, Bytes(layer.begin(), layer.begin() + static_cast<long>(std::min(bytes, layer.size()))));
+    WriteBytes(dir + "/" + kLayer, layer);
+    WriteBytes(layerFolder + "/" + kLayer,
+               Bytes(layer.begin(), layer.begin() + static_cast<long>(std::min(bytes, layer.size()))));
     RunOptions o;
     o.args = {"--no-setup", "--renderer", "glide", "--frames", "3", "--fixed-step", "0.02", "--data", BuildPath("data")};
     o.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+    if (layerFolder != dir)
+        o.env.emplace_back("LD_LIBRARY_PATH", "/nowhere::" + layerFolder);
     return RunProcess(dir + "/vorna", o);
 }
 
@@ -100,13 +106,20 @@ TEST(TruncatedGlideLayer, TheGameSaysWhichFileIsCutInsteadOfDying)
     for (const char* file : {"vorna", "vorna3dfx.so"})
         fs::copy_file(BuildPath(file), dir + "/" + file);
     fs::permissions(dir + "/vorna", fs::perms::owner_all);
-    const ProcessResult cut = RunWithLayerOf(dir, 20000);
-    EXPECT_EQ(cut.exitCode, 1) << cut.output;
-    EXPECT_NE(cut.output.find("Cannot Load Graphics DLL"), std::string::npos) << cut.output;
-    EXPECT_NE(cut.output.find(dir + "/" + kLayer + ": it is cut short"), std::string::npos) << cut.output;
-    // The same folder with the whole layer plays.
-    const ProcessResult whole = RunWithLayerOf(dir, SIZE_MAX);
-    EXPECT_EQ(whole.exitCode, 0) << whole.output;
+    const std::string elsewhere = dir + "/elsewhere";
+    fs::create_directories(elsewhere);
+    for (const std::string& layerFolder : {dir, elsewhere}) {
+        SCOPED_TRACE(layerFolder);
+        const ProcessResult cut = RunWithLayerOf(dir, layerFolder, 20000);
+        EXPECT_EQ(cut.exitCode, 1) << cut.output;
+        EXPECT_NE(cut.output.find("Cannot Load Graphics DLL"), std::string::npos) << cut.output;
+        EXPECT_NE(cut.output.find(dir + "/vorna3dfx.so needs " + layerFolder + "/" + kLayer + ": it is cut short"),
+                  std::string::npos)
+            << cut.output;
+        // The same folders with the whole layer play.
+        const ProcessResult whole = RunWithLayerOf(dir, layerFolder, SIZE_MAX);
+        EXPECT_EQ(whole.exitCode, 0) << whole.output;
+    }
     RemoveTree(dir);
 }
 

@@ -6,10 +6,14 @@
 //   after-rename   the new file has just taken the old one's place
 //   after-write-N  the N-th write to the file itself has been made (for a
 //                  file written as the program goes)
+// or, with $VORNA_KILL_AT full-at-N, lets the disk run full instead: the
+// N-th write to the file itself puts down half of its bytes, and every
+// write after it fails with ENOSPC.
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,10 +53,9 @@ bool IsWatchedTemporary(int fd)
     return !Watched().empty() && PathOf(fd).find(Watched() + ".tmp-") != std::string::npos;
 }
 
-// The N of after-write-N; 0 for any other step.
-long WritesBeforeDeath()
+// The N of `prefix`N; 0 for any other step.
+long WritesBefore(const char* kPrefix)
 {
-    constexpr const char* kPrefix = "after-write-";
     const char* at = std::getenv("VORNA_KILL_AT");
     if (!at || std::strncmp(at, kPrefix, std::strlen(kPrefix)) != 0)
         return 0;
@@ -74,10 +77,19 @@ extern "C" __attribute__((visibility("default"))) ssize_t write(int fd, const vo
         realWrite(fd, data, size / 2);
         Die();
     }
-    const ssize_t result = realWrite(fd, data, size);
     static long writes = 0;
-    static const long lastWrite = WritesBeforeDeath();
-    if (lastWrite > 0 && !Watched().empty() && EndsWith(PathOf(fd), Watched()) && ++writes == lastWrite)
+    static const long lastWrite = WritesBefore("after-write-");
+    static const long fullAt = WritesBefore("full-at-");
+    const bool watched = (lastWrite > 0 || fullAt > 0) && !Watched().empty() && EndsWith(PathOf(fd), Watched());
+    if (watched && fullAt > 0 && ++writes >= fullAt) {
+        if (writes > fullAt || size < 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return realWrite(fd, data, size / 2);
+    }
+    const ssize_t result = realWrite(fd, data, size);
+    if (watched && lastWrite > 0 && ++writes == lastWrite)
         Die();
     return result;
 }

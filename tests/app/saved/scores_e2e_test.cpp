@@ -96,7 +96,7 @@ TEST_F(BestScores, TwoFinishedGamesLandInTheTableInTheOrderOfTheirScores)
     EXPECT_EQ(printed.output, ScoreTableReport(table.entries));
 }
 
-TEST_F(BestScores, WithNoFileTheTableIsEmptyAndADamagedLineIsSaid)
+TEST_F(BestScores, WithNoFileTheTableIsEmptyADamagedLineIsSaidAndAnUnreadableTableFails)
 {
     RunOptions o;
     o.args = {"--scores"};
@@ -110,6 +110,16 @@ TEST_F(BestScores, WithNoFileTheTableIsEmptyAndADamagedLineIsSaid)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find(player.ScoresFile() + ": line 2"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("  1.        300  level 2    2024-01-02\n"), std::string::npos) << r.output;
+
+    // A table that cannot be read is no empty table: an error, no table.
+    std::filesystem::remove(player.ScoresFile());
+    std::filesystem::create_directories(player.ScoresFile());
+    r = player.Run(o);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot read the best scores " + player.ScoresFile() + " (it is not a plain file)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("No finished games yet."), std::string::npos) << r.output;
 }
 
 TEST_F(BestScores, AKillWhileTheTableIsWrittenLeavesTheOldTableOrTheNewOneWhole)

@@ -77,15 +77,25 @@ TEST(SettingsFile, GarbageIsOneProblemAndTheDefaults)
     EXPECT_TRUE(r.settings.SameValues(KeptSettings()));
 }
 
-TEST(SettingsFile, CommentsBlanksAndSpacingAreFineAndUnknownKeysAreKept)
+TEST(SettingsFile, CommentsBlanksAndSpacingAreFineAndCommentsAndUnknownKeysAreKept)
 {
     const SettingsReading r =
         ReadSettingsText("# mine\n\n  ; old style\r\n\tsound_volume=70  \r\nfuture_key = 1 2 3\nmusic_volume = 10\n");
     EXPECT_TRUE(r.problems.empty());
     EXPECT_EQ(r.settings.effectsVolume, 70);
     EXPECT_EQ(r.settings.musicVolume, 10);
-    EXPECT_EQ(r.settings.otherLines, std::vector<std::string>{"future_key = 1 2 3"});
-    EXPECT_NE(SettingsText(r.settings).find("\nfuture_key = 1 2 3\n"), std::string::npos);
+    const std::vector<std::string> kept = {"# mine", "; old style", "future_key = 1 2 3"};
+    EXPECT_EQ(r.settings.otherLines, kept);
+    const std::string text = SettingsText(r.settings);
+    EXPECT_NE(text.find("\n# mine\n; old style\nfuture_key = 1 2 3\n"), std::string::npos) << text;
+    // Written back and read again, the game's own heading and the player's
+    // lines are there once each.
+    const std::string again = SettingsText(ReadSettingsText(text).settings);
+    for (const std::string line : {"# Vorna settings", "# mine", "; old style", "future_key"}) {
+        const size_t first = again.find(line);
+        EXPECT_NE(first, std::string::npos) << line;
+        EXPECT_EQ(again.find(line, first + 1), std::string::npos) << line << " twice in " << again;
+    }
     // Carriage returns that end a line, even the file's last, are no part of it.
     EXPECT_EQ(ReadSettingsText("future_key = 1\r\r\r\nwindowed = yes\r").settings.otherLines,
               std::vector<std::string>{"future_key = 1"});
