@@ -1,13 +1,7 @@
 #include "environment/plateau.h"
 
 #include "environment/mesh_drawing.h"
-
-namespace {
-
-constexpr int kTopStyle = 2;  // floor
-constexpr int kRimStyle = 3;  // flat
-
-}  // namespace
+#include "plugins/common/texture_catalogue_table.h"
 
 Plateau::Plateau()
 {
@@ -24,7 +18,7 @@ Plateau::Plateau()
         {{976, -16, 96}, {1024, -64, 0}, {-64, -64, 0}, {-16, -16, 96}},
     };
     for (int i = 0; i < 9; ++i)
-        AddQuad(quads[i][0], quads[i][1], quads[i][2], quads[i][3], i == 0 ? kTopStyle : kRimStyle);
+        AddQuad(quads[i][0], quads[i][1], quads[i][2], quads[i][3], i == 0 ? kStyleBoardTop : kStyleFlat);
 }
 
 void Plateau::Draw()

@@ -7,26 +7,17 @@
 #include "environment/sky_box.h"
 #include "environment/water_bed.h"
 #include "environment/water_surface.h"
+#include "plugins/common/texture_catalogue_table.h"
 #include "scene/renderer_functions.h"
 
 namespace {
 
-struct SkySet {
-    int styles[5];  // walls y = 255, x = 255, y = 1, x = 1, ceiling
-    int clearColour;
-};
+// The clear and fog colour of each sky set.
+constexpr int kSkyClearColours[kSkySetCount] = {0xBAD6F2, 0x515262, 0x49525A, 0xDBB596};
 
-constexpr SkySet kSkySets[SceneGroup::kSkySetCount] = {
-    {{15, 16, 17, 18, 19}, 0xBAD6F2},
-    {{22, 23, 24, 25, 26}, 0x515262},
-    {{28, 29, 30, 31, 32}, 0x49525A},
-    {{34, 35, 36, 37, 38}, 0xDBB596},
-};
-
-constexpr int kWaterBedStyle = 1;
-constexpr int kWaterSurfaceStyle = 20;
-// Ground types 1 to 3: desert, lunar, grass.
-constexpr int kGroundStyles[SceneGroup::kGroundTypeCount] = {0, 27, 33, 39};
+// Ground type 0 is water (a bed and a translucent surface); 1 to 3 are
+// desert, lunar and grass planes.
+constexpr int kGroundStyles[SceneGroup::kGroundTypeCount] = {kStyleWater, kStyleDesert, kStyleLunar, kStyleGrass};
 
 constexpr int kSkyPriority = 200;
 constexpr int kBoardPriority = 201;
@@ -43,7 +34,7 @@ SceneGroup::SceneGroup()
 
 int SceneGroup::SkyClearColour(int sky)
 {
-    return sky >= 0 && sky < kSkySetCount ? kSkySets[sky].clearColour : 0;
+    return sky >= 0 && sky < kSkySetCount ? kSkyClearColours[sky] : 0;
 }
 
 // Inserts a freshly made object; one that could not be made, or not be
@@ -65,15 +56,14 @@ void SceneGroup::SelectEnvironment(int ground, int sky)
     AddObject<Plateau>(environment, kBoardPriority);
 
     if (sky >= 0 && sky < kSkySetCount) {
-        const SkySet& set = kSkySets[sky];
-        AddObject<SkyBox>(environment, kSkyPriority, set.styles[0], set.styles[1], set.styles[2], set.styles[3],
-                          set.styles[4]);
-        gfx.GFXSetClearColor(set.clearColour);
+        const int first = kSkySetFirstStyles[sky];
+        AddObject<SkyBox>(environment, kSkyPriority, first, first + 1, first + 2, first + 3, first + 4);
+        gfx.GFXSetClearColor(kSkyClearColours[sky]);
     }
 
     if (ground == 0) {
-        AddObject<WaterBed>(environment, kWaterBedPriority, kWaterBedStyle);
-        AddObject<WaterSurface>(environment, kWaterSurfacePriority, kWaterSurfaceStyle);
+        AddObject<WaterBed>(environment, kWaterBedPriority, kStyleWater);
+        AddObject<WaterSurface>(environment, kWaterSurfacePriority, kStyleWaterSurface);
     } else if (ground > 0 && ground < kGroundTypeCount) {
         AddObject<GroundPlane>(environment, kGroundPriority, kGroundStyles[ground]);
     }

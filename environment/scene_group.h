@@ -9,8 +9,7 @@
 
 class SceneGroup : public Task {
 public:
-    // Sky sets 0..3 and ground types 0..3.
-    static constexpr int kSkySetCount = 4;
+    // Ground types 0..3 (the sky sets are those of the texture catalogue).
     static constexpr int kGroundTypeCount = 4;
 
     // Empty environment; update on, draw off.

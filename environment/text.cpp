@@ -1,11 +1,10 @@
 #include "environment/text.h"
 
+#include "plugins/common/texture_catalogue_table.h"
 #include "scene/renderer_functions.h"
 
 namespace {
 
-constexpr int kFontStyle = 0;
-constexpr int kPanelStyle = 21;
 constexpr int kCellsPerRow = 12;
 constexpr float kCellWidth = 20.0f;
 constexpr float kCellHeight = 28.0f;
@@ -55,7 +54,7 @@ uint8_t GlyphCell(char c)
 
 void DrawString(const char* text, float x, float y, float scale, float r, float g, float b)
 {
-    gfx.GFXUseTexStyle(kFontStyle);
+    gfx.GFXUseTexStyle(kStyleFont);
     gfx.GFXTexFilterPointSample();
     GfxVertex quad[4] = {};
     SetColour(quad, r, g, b);
@@ -83,7 +82,7 @@ void DrawString(const char* text, float x, float y, float scale, float r, float 
 
 void DrawPanel(float x1, float y1, float x2, float y2)
 {
-    gfx.GFXUseTexStyle(kPanelStyle);
+    gfx.GFXUseTexStyle(kStyleTranslucentFlat);
     GfxVertex quad[4] = {};
     // Texture coordinates follow the screen position: the flat texture tiles.
     SetCorner(quad[0], x1, y1, x1, y1);

@@ -1,10 +1,10 @@
 #include "environment/wall_block.h"
 
 #include "environment/mesh_drawing.h"
+#include "plugins/common/texture_catalogue_table.h"
 
 namespace {
 
-constexpr int kWallStyle = 14;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ void WallBlock::Build(float cx, float cy, bool plusY, bool plusX, bool minusY, b
     const float x0 = cx - 32.0f, x1 = cx + 32.0f, y0 = cy - 32.0f, y1 = cy + 32.0f;
     const float i0x = cx - 24.0f, i1x = cx + 24.0f, i0y = cy - 24.0f, i1y = cy + 24.0f;
     auto quad = [this](const float (&a)[3], const float (&b)[3], const float (&c)[3], const float (&d)[3]) {
-        AddQuad(a, b, c, d, kWallStyle);
+        AddQuad(a, b, c, d, kStyleWall);
     };
     if (minusY)
         quad({x0, y0, mid}, {x1, y0, mid}, {x1, y0, lo}, {x0, y0, lo});

@@ -4,6 +4,7 @@
 
 #include "game/mesh_planes.h"
 #include "kernel/object_registry.h"
+#include "plugins/common/texture_catalogue_table.h"
 #include "scene/camera.h"
 #include "scene/polygon_renderer.h"
 
@@ -14,7 +15,6 @@ constexpr float kBallStep = 22.5f;
 constexpr float kShadowZ = 97.1f;
 constexpr float kShadowRadius = 26.0f;
 constexpr float kShadowGrey = 64.0f;
-constexpr int kShadowStyle = 21;
 
 }  // namespace
 
@@ -104,7 +104,7 @@ BallShadow::BallShadow()
 
 void BallShadow::Build(float cx, float cy)
 {
-    AddFlatDisc(*this, cx, cy, kShadowZ, kShadowRadius, kShadowStyle);
+    AddFlatDisc(*this, cx, cy, kShadowZ, kShadowRadius, kStyleTranslucentFlat);
     for (PointNode* c = colours.head; c; c = c->next) {
         c->x = kShadowGrey;
         c->y = kShadowGrey;

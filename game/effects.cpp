@@ -5,6 +5,7 @@
 
 #include "game/mesh_planes.h"
 #include "kernel/object_registry.h"
+#include "plugins/common/texture_catalogue_table.h"
 #include "scene/camera.h"
 #include "scene/polygon_renderer.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr float kRingRadius = 26.0f;
 constexpr float kRingHalfWidth = 3.0f;
-constexpr int kRingStyle = 1;
 constexpr float kFragmentDoneZ = -30.0f;
 constexpr float kHalfGravity = 500.0f;
 
@@ -72,7 +72,7 @@ void RageRing::Build(float x, float y, float z, int32_t ringAxis, float r, float
             const float q[4][3] = {{w, c0, s0}, {w, c1, s1}, {-w, c1, s1}, {-w, c0, s0}};
             std::copy(&q[0][0], &q[0][0] + 12, &p[0][0]);
         }
-        AddQuad(p[0], p[1], p[2], p[3], kRingStyle);
+        AddQuad(p[0], p[1], p[2], p[3], kStyleWater);
     }
     for (PointNode* v = vertices.head; v; v = v->next) {
         v->x += x;

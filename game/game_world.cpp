@@ -14,6 +14,7 @@
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
 #include "kernel/virtual_keys.h"
+#include "plugins/common/texture_catalogue_table.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void GameWorld::StartLevel()
         blueTags = 0;
         tags = 0;
     }
-    nextEnemyStyle = kFirstEnemyStyle;
+    nextEnemyStyle = kStyleFirstEnemyBall;
     currentState = LevelIntro;
     clock = static_cast<float>(timeLimit());
     rageActive = false;
@@ -334,8 +335,8 @@ void GameWorld::TakeTag()
     CurrentGrid()[playerCell[1] * kGridSize + playerCell[0]] = kTaggedCell;
     --tags;
     points += kTagScore;
-    TakeDiscs(playerCell[0], playerCell[1], kTagDiscStyle);
-    if (AnyDiscLeft(kTagDiscStyle)) {
+    TakeDiscs(playerCell[0], playerCell[1], kStyleTagDisc);
+    if (AnyDiscLeft(kStyleTagDisc)) {
         SpawnEnemy();
         return;
     }
@@ -362,7 +363,7 @@ void GameWorld::TakeBlueTag()
     --blueTags;
     PlayEffect(PowerUpEffect);
     CurrentGrid()[playerCell[1] * kGridSize + playerCell[0]] = kTakenBlueTagCell;
-    TakeDiscs(playerCell[0], playerCell[1], kBlueTagDiscStyle);
+    TakeDiscs(playerCell[0], playerCell[1], kStyleBlueTagDisc);
     rageActive = true;
     rageClock = kRageSeconds;
 }

@@ -38,16 +38,6 @@ public:
     static constexpr float kPlayerRollSpeed = 350.0f;
     static constexpr int kSpareBallsAtStart = 2;
     static constexpr int kFurtherSpawnTries = 30;
-    // Texture styles of the enemy balls, used in turn.
-    static constexpr int kFirstEnemyStyle = 11;
-    static constexpr int kLastEnemyStyle = 13;
-    // Texture styles of the marker discs: the one shown until the disc is
-    // taken and the one shown after (a pen's disc is never taken).
-    static constexpr int kTagDiscStyle = 4;
-    static constexpr int kTakenTagDiscStyle = 5;
-    static constexpr int kBlueTagDiscStyle = 6;
-    static constexpr int kTakenBlueTagDiscStyle = 7;
-    static constexpr int kPenDiscStyle = 8;
 
     // Reads `levelFile` once; update on, draw off; state LoadLevel.
     explicit GameWorld(const char* levelFile = "ldata.txt");

@@ -11,12 +11,11 @@
 #include "game/game_world.h"
 #include "game/markers.h"
 #include "kernel/game_random.h"
+#include "plugins/common/texture_catalogue_table.h"
 #include "scene/camera.h"
 
 namespace {
 
-constexpr int kPlayerBallStyle = 10;
-constexpr int kInnerFaceStyle = 3;
 constexpr float kFragmentStep = 45.0f;
 constexpr float kFragmentSpeed = 512.0f;
 
@@ -74,16 +73,16 @@ void GameWorld::BuildCell(int x, int y, char cell)
         auto* flag = new Flag;
         flag->Build(cornerX, cornerY);
         Insert(flag, kMarkerPriority);
-        AddDisc(x, y, kTakenTagDiscStyle, kTagDiscStyle);
+        AddDisc(x, y, kStyleTakenTagDisc, kStyleTagDisc);
         ++tags;
         break;
     }
     case kBlueTagCell:
         ++blueTags;
-        AddDisc(x, y, kTakenBlueTagDiscStyle, kBlueTagDiscStyle);
+        AddDisc(x, y, kStyleTakenBlueTagDisc, kStyleBlueTagDisc);
         break;
     case kPenCell:
-        AddDisc(x, y, kPenDiscStyle, kPenDiscStyle);
+        AddDisc(x, y, kStylePenDisc, kStylePenDisc);
         spawnPoints.Add(x, y);
         break;
     case kStartCell:
@@ -109,7 +108,7 @@ void GameWorld::BuildPlayer(int x, int y)
     const float cx = CellCentre(x);
     const float cy = CellCentre(y);
     auto* ball = new Ball;
-    ball->Build(cx, cy, kPlayerBallStyle);
+    ball->Build(cx, cy, kStylePlayerBall);
     Insert(ball, kPlayerBallPriority);
     playerController->SetBall(ball);
     playerCell[0] = x;
@@ -152,8 +151,8 @@ void GameWorld::SpawnEnemy()
     if (Insert(enemy, kControllerPriority))
         enemies.push_back(enemy);
     ++nextEnemyStyle;
-    if (nextEnemyStyle > kLastEnemyStyle)
-        nextEnemyStyle = kFirstEnemyStyle;
+    if (nextEnemyStyle > kStyleLastEnemyBall)
+        nextEnemyStyle = kStyleFirstEnemyBall;
 }
 
 void GameWorld::ExplodeBall(const Ball& ball)
@@ -175,10 +174,10 @@ void GameWorld::ExplodeBall(const Ball& ball)
             BallSurfacePoint(a + s, b + s, p[2]);
             BallSurfacePoint(a, b + s, p[3]);
             const float origin[3] = {0.0f, 0.0f, 0.0f};
-            piece->AddTriangle(origin, p[0], p[1], kInnerFaceStyle);
-            piece->AddTriangle(origin, p[1], p[2], kInnerFaceStyle);
-            piece->AddTriangle(origin, p[2], p[3], kInnerFaceStyle);
-            piece->AddTriangle(origin, p[3], p[0], kInnerFaceStyle);
+            piece->AddTriangle(origin, p[0], p[1], kStyleFlat);
+            piece->AddTriangle(origin, p[1], p[2], kStyleFlat);
+            piece->AddTriangle(origin, p[2], p[3], kStyleFlat);
+            piece->AddTriangle(origin, p[3], p[0], kStyleFlat);
             piece->Translate(centre);
             piece->SetStart(centre);
             const float ra = a * kDegreesToRadians;

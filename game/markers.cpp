@@ -4,6 +4,7 @@
 
 #include "environment/mesh_drawing.h"
 #include "game/mesh_planes.h"
+#include "plugins/common/texture_catalogue_table.h"
 #include "scene/camera.h"
 #include "scene/renderer_functions.h"
 
@@ -14,8 +15,6 @@ constexpr float kDiscRadius = 31.0f;
 constexpr float kDiscSpin = 45.0f;  // degrees per second
 constexpr float kFloorZ = 96.0f;
 constexpr float kPoleTopZ = 224.0f;
-constexpr int kPoleStyle = 3;
-constexpr int kFlagStyle = 9;
 // The flag's wave repeats every 0.9 seconds (400 degrees per second); its
 // clock is folded into a whole number of waves.
 constexpr double kWaveCycleSeconds = 6400 * 0.9;
@@ -77,11 +76,11 @@ void FlagPole::Build(float x, float y)
         {x - 2, y - 2, kPoleTopZ}, {x + 2, y - 2, kPoleTopZ}, {x + 2, y + 2, kPoleTopZ}, {x - 2, y + 2, kPoleTopZ},
         {x - 2, y - 2, kFloorZ},   {x + 2, y - 2, kFloorZ},   {x + 2, y + 2, kFloorZ},   {x - 2, y + 2, kFloorZ},
     };
-    AddQuad(v[3], v[2], v[1], v[0], kPoleStyle);
-    AddQuad(v[0], v[1], v[5], v[4], kPoleStyle);
-    AddQuad(v[1], v[2], v[6], v[5], kPoleStyle);
-    AddQuad(v[2], v[3], v[7], v[6], kPoleStyle);
-    AddQuad(v[3], v[0], v[4], v[7], kPoleStyle);
+    AddQuad(v[3], v[2], v[1], v[0], kStyleFlat);
+    AddQuad(v[0], v[1], v[5], v[4], kStyleFlat);
+    AddQuad(v[1], v[2], v[6], v[5], kStyleFlat);
+    AddQuad(v[2], v[3], v[7], v[6], kStyleFlat);
+    AddQuad(v[3], v[0], v[4], v[7], kStyleFlat);
 }
 
 void FlagPole::Draw()
@@ -104,7 +103,7 @@ void Flag::Build(float x, float y)
         const float p1[3] = {x + a, y, 208.0f - half(a)};
         const float p2[3] = {x + b, y, 208.0f - half(b)};
         const float p3[3] = {x + b, y, 208.0f + half(b)};
-        AddQuad(p0, p1, p2, p3, kFlagStyle);
+        AddQuad(p0, p1, p2, p3, kStyleFlag);
     }
     ComputeCentroid();
     centroid[0] = x;

@@ -35,7 +35,20 @@ struct GfxVertex {
 // plug-in is unloaded.
 struct TexStyle {
     int32_t texture;  // index into the plug-in's texture table
-    int32_t kind;     // 5 textured opaque, 6 textured translucent (Glide: 1..7)
+    int32_t kind;     // a GfxKind
+};
+
+// How a style's polygons are coloured and blended. Both plug-ins draw the
+// two textured kinds, the only ones the game uses; the Glide plug-in also
+// draws the others, and the OpenGL plug-in changes no blending for them.
+enum GfxKind : int32_t {
+    kGfxConstantColour = 1,        // the constant colour, opaque
+    kGfxVertexColour = 2,          // the vertex colour, untextured, opaque
+    kGfxVertexTranslucent = 3,     // the vertex colour, blended by the vertices' alpha
+    kGfxTextureByConstant = 4,     // texture times the constant colour, opaque
+    kGfxTexturedOpaque = 5,        // texture times the vertex colour, opaque
+    kGfxTexturedTranslucent = 6,   // the same, blended by the vertices' alpha
+    kGfxTextureTimesFrame = 7,     // the frame multiplied by texture times vertex colour
 };
 
 }  // extern "C"

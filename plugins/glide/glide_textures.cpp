@@ -157,38 +157,38 @@ void GlideTextures::SetUpKind(int kind)
                        GR_COMBINE_OTHER_TEXTURE, FXFALSE);
     };
     switch (kind) {
-    case 1:
+    case kGfxConstantColour:
         grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE, GR_COMBINE_LOCAL_CONSTANT,
                        GR_COMBINE_OTHER_CONSTANT, FXFALSE);
         opaque();
         break;
-    case 2:
+    case kGfxVertexColour:
         iteratedColour();
         opaque();
         break;
-    case 3:
+    case kGfxVertexTranslucent:
         iteratedColour();
         translucent();
         iteratedAlpha();
         break;
-    case 4:
+    case kGfxTextureByConstant:
         grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL, GR_COMBINE_LOCAL_CONSTANT,
                        GR_COMBINE_OTHER_TEXTURE, FXFALSE);
         SetUpTextureCombine();
         opaque();
         break;
-    case 5:
+    case kGfxTexturedOpaque:
         textureTimesIterated();
         SetUpTextureCombine();
         opaque();
         break;
-    case 6:
+    case kGfxTexturedTranslucent:
         textureTimesIterated();
         SetUpTextureCombine();
         iteratedAlpha();
         translucent();
         break;
-    case 7:
+    case kGfxTextureTimesFrame:
         textureTimesIterated();
         SetUpTextureCombine();
         grAlphaBlendFunction(GR_BLEND_DST_COLOR, GR_BLEND_ZERO, GR_BLEND_ZERO, GR_BLEND_ZERO);

@@ -42,7 +42,7 @@ private:
     bool MakeResident(int index, GlideTexture& texture);
     void Evict(int index);
     void SetUpTextureCombine();
-    static bool IsTexturedKind(int kind) { return kind >= 4 && kind <= 7; }
+    static bool IsTexturedKind(int kind) { return kind >= kGfxTextureByConstant && kind <= kGfxTextureTimesFrame; }
 
     std::vector<GlideTexture> textures;
     std::vector<TmuHeap> tmuHeaps;

@@ -3,16 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "plugins/common/texture_catalogue_table.h"
 #include "plugins/opengl/gl_api.h"
 #include "plugins/opengl/gl_window.h"
 #include "plugins/opengl/texel_conversion.h"
 
 namespace {
-
-bool InRange(int value, int first, int last)
-{
-    return value >= first && value <= last;
-}
 
 void ClearGLErrors()
 {
@@ -72,15 +68,12 @@ void LowerCaseInPlace(char* path)
 
 float TexCoordScaleForStyle(int style)
 {
-    const bool side = InRange(style, 15, 18) || InRange(style, 22, 25) || InRange(style, 28, 31) || InRange(style, 34, 37);
-    return side ? 2.0f : 1.0f;
+    return IsSkySideStyle(style) ? 2.0f : 1.0f;
 }
 
 float TexCoordScaleForTexture(int texture)
 {
-    const bool side =
-        InRange(texture, 15, 18) || InRange(texture, 20, 23) || InRange(texture, 26, 29) || InRange(texture, 32, 35);
-    return side ? 2.0f : 1.0f;
+    return IsSkySideTexture(texture) ? 2.0f : 1.0f;
 }
 
 bool OpenGLTextures::CreateTextures(int textureCount)
@@ -124,9 +117,9 @@ bool OpenGLTextures::MakeTextureCurrent(int index, const TextureFile&)
 
 void OpenGLTextures::SetUpKind(int kind)
 {
-    if (kind == 5) {
+    if (kind == kGfxTexturedOpaque) {
         glDisable(GL_BLEND);
-    } else if (kind == 6) {
+    } else if (kind == kGfxTexturedTranslucent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }

@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "plugins/common/mip_file.h"
+#include "plugins/common/texture_catalogue_table.h"
 
 const std::vector<std::string>& CatalogueFileNames()
 {
-    static const std::vector<std::string> names = {
-        "textures\\font.mip",    "textures\\water.mip",   "textures\\floor.mip",   "textures\\flat.mip",
-        "textures\\bullet.mip",  "textures\\bullet2.mip", "textures\\bullet3.mip", "textures\\bullet4.mip",
-        "textures\\bullet5.mip", "textures\\checker.mip", "textures\\ball1.mip",   "textures\\ball2.mip",
-        "textures\\ball3.mip",   "textures\\ball4.mip",   "textures\\wall.mip",    "textures\\sky1.mip",
-        "textures\\sky2.mip",    "textures\\sky3.mip",    "textures\\sky4.mip",    "textures\\sky5.mip",
-        "textures\\skyb1.mip",   "textures\\skyb2.mip",   "textures\\skyb3.mip",   "textures\\skyb4.mip",
-        "textures\\skyb5.mip",   "textures\\desert.mip",  "textures\\skyc1.mip",   "textures\\skyc2.mip",
-        "textures\\skyc3.mip",   "textures\\skyc4.mip",   "textures\\skyc5.mip",   "textures\\lunar.mip",
-        "textures\\skyd1.mip",   "textures\\skyd2.mip",   "textures\\skyd3.mip",   "textures\\skyd4.mip",
-        "textures\\skyd5.mip",   "textures\\grass.mip",
-    };
+    static const std::vector<std::string> names(std::begin(kCatalogueTexturePaths), std::end(kCatalogueTexturePaths));
     return names;
 }
 

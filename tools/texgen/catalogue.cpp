@@ -1,5 +1,6 @@
 #include "tools/texgen/catalogue.h"
 
+#include "plugins/common/texture_catalogue_table.h"
 #include "tools/texgen/textures.h"
 
 namespace {
@@ -34,13 +35,18 @@ TextureJob Sky(const char* prefix, int set, int index)
 
 }  // namespace
 
+// The catalogue's paths without their folder and ending: "textures\font.mip"
+// gives "font".
 const std::vector<std::string>& CatalogueNames()
 {
-    static const std::vector<std::string> names = {
-        "font",  "water", "floor", "flat",  "bullet", "bullet2", "bullet3", "bullet4", "bullet5", "checker",
-        "ball1", "ball2", "ball3", "ball4", "wall",   "sky1",    "sky2",    "sky3",    "sky4",    "sky5",
-        "skyb1", "skyb2", "skyb3", "skyb4", "skyb5",  "desert",  "skyc1",   "skyc2",   "skyc3",   "skyc4",
-        "skyc5", "lunar", "skyd1", "skyd2", "skyd3",  "skyd4",   "skyd5",   "grass"};
+    static const std::vector<std::string> names = [] {
+        const std::string folder = "textures\\";
+        const std::string ending = ".mip";
+        std::vector<std::string> stems;
+        for (const std::string path : kCatalogueTexturePaths)
+            stems.push_back(path.substr(folder.size(), path.size() - folder.size() - ending.size()));
+        return stems;
+    }();
     return names;
 }
 
