@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/resolution.h"
 #include "app/saved/printable_text.h"
+#include "plugins/common/resolution.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ bool CheckReplayOptions(const LaunchOptions& o, std::string& error)
 int ResolutionIndexFromText(const std::string& text)
 {
     for (int i = 0; i < kResolutionCount; ++i)
-        if (text == std::to_string(kResolutions[i].width) + "x" + std::to_string(kResolutions[i].height))
+        if (text == kResolutions[i].name)
             return i;
     return -1;
 }

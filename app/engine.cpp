@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "app/quit_request.h"
-#include "app/resolution.h"
 #include "app/saved/score_table.h"
 #include "app/texture_catalogue.h"
 #include "environment/scene_group.h"
@@ -22,6 +21,7 @@
 #include "kernel/game_random.h"
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
+#include "plugins/common/resolution.h"
 #include "scene/renderer_functions.h"
 #include "scene/screen_rect.h"
 

@@ -19,12 +19,12 @@
 #include "app/page.h"
 #include "app/plugin/install_layout.h"
 #include "app/plugin/renderer_plugin.h"
-#include "app/resolution.h"
 #include "app/saved/best_scores.h"
 #include "app/saved/printable_text.h"
 #include "app/saved/user_folders.h"
 #include "app/session.h"
 #include "app/setup/setup_dialog.h"
+#include "plugins/common/resolution.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "app/main_loop.h"
-#include "app/resolution.h"
+#include "plugins/common/resolution.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string ResolutionList()
 {
     std::string list;
     for (const Resolution& r : kResolutions)
-        list += (list.empty() ? "" : ",") + std::to_string(r.width) + "x" + std::to_string(r.height);
+        list += std::string(list.empty() ? "" : ",") + r.name;
     return list;
 }
 

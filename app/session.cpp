@@ -4,7 +4,6 @@
 #include "app/engine.h"
 #include "app/keys/game_controller.h"
 #include "app/main_loop.h"
-#include "app/resolution.h"
 #include "app/saved/printable_text.h"
 #include "app/saved/progress_file.h"
 #include "app/saved/stored_file.h"
@@ -14,6 +13,7 @@
 #include "game/game_world.h"
 #include "kernel/object_registry.h"
 #include "plugins/common/plain_file.h"
+#include "plugins/common/resolution.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "app/command_line.h"
 #include "app/keys/key_names.h"
-#include "app/resolution.h"
 #include "app/saved/printable_text.h"
 #include "app/saved/score_table.h"
 #include "app/saved/text_lines.h"
 #include "kernel/virtual_keys.h"
+#include "plugins/common/resolution.h"
 
 namespace {
 
@@ -210,9 +210,8 @@ ReplayReading ReadReplayText(std::string_view text, std::string_view version)
 
 std::string ReplayHeaderText(const Replay& start, std::string_view version)
 {
-    const Resolution res = kResolutions[IsValidResolutionIndex(start.resolutionIndex) ? start.resolutionIndex : 0];
     return std::string(kMagic) + std::string(version) + "\n" + "seed " + std::to_string(start.seed) + "\n" +
-           "resolution " + std::to_string(res.width) + "x" + std::to_string(res.height) + "\n" + "sound " +
+           "resolution " + ResolutionOrFirst(start.resolutionIndex).name + "\n" + "sound " +
            std::to_string(start.effectsVolume) + "\n" + "music " + std::to_string(start.musicVolume) + "\n" +
            "camera " + (start.nearCamera ? "near" : "far") + "\n" + ContinueLineText(start);
 }

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "app/command_line.h"
-#include "app/resolution.h"
 #include "app/saved/printable_text.h"
 #include "app/saved/text_lines.h"
+#include "plugins/common/resolution.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ const SettingKey kKeys[] = {
          return true;
      },
      [](const KeptSettings& s) {
-         const Resolution r = kResolutions[IsValidResolutionIndex(s.startup.resolutionIndex) ? s.startup.resolutionIndex : 0];
-         return std::to_string(r.width) + "x" + std::to_string(r.height);
+         return std::string(ResolutionOrFirst(s.startup.resolutionIndex).name);
      }},
     {"windowed", "yes or no",
      [](std::string_view v, KeptSettings& s) { return ReadChoice(v, "no", "yes", s.startup.windowed); },

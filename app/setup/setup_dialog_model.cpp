@@ -1,5 +1,10 @@
 #include "app/setup/setup_dialog_model.h"
 
+#include <array>
+#include <cstddef>
+
+#include "plugins/common/resolution.h"
+
 namespace {
 
 constexpr SetupControl kTabOrder[kSetupControlCount] = {
@@ -20,19 +25,31 @@ int ValidOrFirst(int index, int count)
     return index >= 0 && index < count ? index : 0;
 }
 
+// The names of the resolutions, in their order.
+const char* const* ResolutionItems()
+{
+    static const std::array<const char*, kResolutionCount> names = [] {
+        std::array<const char*, kResolutionCount> items{};
+        for (int i = 0; i < kResolutionCount; ++i)
+            items[static_cast<std::size_t>(i)] = kResolutions[i].name;
+        return items;
+    }();
+    return names.data();
+}
+
 }  // namespace
 
 SetupDialogModel::SetupDialogModel(const StartupSettings& initial)
 {
     selection[0] = ValidOrFirst(initial.rendererIndex, kRendererItemCount);
-    selection[1] = ValidOrFirst(initial.resolutionIndex, kResolutionItemCount);
+    selection[1] = ValidOrFirst(initial.resolutionIndex, kResolutionCount);
     windowed = initial.windowed;
 }
 
 SetupList SetupDialogModel::List(SetupControl list)
 {
     if (list == SetupControl::ResolutionList)
-        return {kResolutionItems, kResolutionItemCount, setup_layout::kResolutionCombo};
+        return {ResolutionItems(), kResolutionCount, setup_layout::kResolutionCombo};
     return {kRendererItems, kRendererItemCount, setup_layout::kRendererCombo};
 }
 
@@ -213,7 +230,7 @@ StartupSettings SetupDialogModel::Choices() const
 {
     StartupSettings settings;
     settings.rendererIndex = ValidOrFirst(selection[0], kRendererItemCount);
-    settings.resolutionIndex = ValidOrFirst(selection[1], kResolutionItemCount);
+    settings.resolutionIndex = ValidOrFirst(selection[1], kResolutionCount);
     settings.windowed = windowed;
     return settings;
 }

@@ -22,11 +22,10 @@ struct SetupList {
     DialogRect rect;
 };
 
-// Items of the two lists; the position of an item is the value it gives.
+// Items of the renderer list; the position of an item is the value it
+// gives. The resolution list shows the names of kResolutions.
 inline constexpr const char* kRendererItems[] = {"Glide 3x (3DFX Only!)", "OpenGL"};
-inline constexpr const char* kResolutionItems[] = {"640x480", "800x600", "1024x768"};
 inline constexpr int kRendererItemCount = 2;
-inline constexpr int kResolutionItemCount = 3;
 
 class SetupDialogModel {
 public:

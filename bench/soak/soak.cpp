@@ -20,13 +20,13 @@
 #include "app/engine.h"
 #include "app/main_window.h"
 #include "app/plugin/renderer_plugin.h"
-#include "app/resolution.h"
 #include "bench/soak/soak_options.h"
 #include "frontend/input_task.h"
 #include "game/game_world.h"
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
 #include "kernel/virtual_keys.h"
+#include "plugins/common/resolution.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 // The command line: the input is the arguments after the program name,
 // each ended by a zero byte (as they reach main; no argument holds one).
 #include "app/command_line.h"
-#include "app/resolution.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_require.h"
+#include "plugins/common/resolution.h"
 
 #include <algorithm>
 #include <string>

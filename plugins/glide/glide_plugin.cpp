@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "plugins/common/gfx_api.h"
+#include "plugins/common/resolution.h"
 #include "plugins/common/texture_manager.h"
 #include "plugins/glide/glide3x/glide.h"
+#include "plugins/glide/glide3x/resolution_codes.h"
 #include "plugins/glide/glide_screenshot.h"
 #include "plugins/glide/glide_textures.h"
 
@@ -16,8 +18,8 @@ constexpr GrColor_t kStartFogColour = 0x615A5B;
 GrContext_t context = 0;
 GrColor_t clearColour = 0;
 FxU32 depthClear = 0xFFFF;
-int screenWidth = 640;
-int screenHeight = 480;
+int screenWidth = kResolutions[0].width;
+int screenHeight = kResolutions[0].height;
 // Activation that arrives before the board is open is applied when it opens.
 bool active = true;
 
@@ -25,18 +27,13 @@ bool active = true;
 GlideTextures glideTextures;
 TextureManager textures(glideTextures);
 
+// Any index outside the table opens the first resolution.
 GrScreenResolution_t ScreenResolution(int resolution)
 {
-    if (resolution == 1) {
-        screenWidth = 800, screenHeight = 600;
-        return GR_RESOLUTION_800x600;
-    }
-    if (resolution == 2) {
-        screenWidth = 1024, screenHeight = 768;
-        return GR_RESOLUTION_1024x768;
-    }
-    screenWidth = 640, screenHeight = 480;
-    return GR_RESOLUTION_640x480;
+    const int index = IsValidResolutionIndex(resolution) ? resolution : 0;
+    screenWidth = kResolutions[index].width;
+    screenHeight = kResolutions[index].height;
+    return kResolutionCodes[index];
 }
 
 // W from 0 to kFogFar maps linearly onto full fog of `colour`.

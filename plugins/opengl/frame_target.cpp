@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "plugins/common/resolution.h"
 #include "plugins/opengl/frame_capture.h"
 #include "plugins/opengl/framebuffer_functions.h"
 #include "plugins/opengl/gl_api.h"
@@ -14,8 +15,8 @@
 namespace {
 
 struct FrameTarget {
-    int width = 640;
-    int height = 480;
+    int width = kResolutions[0].width;
+    int height = kResolutions[0].height;
     FramebufferFunctions gl;
     GLuint framebuffer = 0;  // 0: drawing straight into the window
     GLuint colorBuffer = 0;

@@ -1,5 +1,6 @@
 // The renderer plug-in over OpenGL 1.1: the exported entry points.
 #include "plugins/common/gfx_api.h"
+#include "plugins/common/resolution.h"
 #include "plugins/common/texture_manager.h"
 #include "plugins/opengl/frame_target.h"
 #include "plugins/opengl/gl_api.h"
@@ -18,23 +19,11 @@ struct Identification {
 };
 Identification identification = {"OpenGL", 1.0f};
 
-struct Screen {
-    int width = 640;
-    int height = 480;
-} screen;
+Resolution screen = kResolutions[0];
 
 // The backend before the manager: it must outlive it.
 OpenGLTextures glTextures;
 TextureManager textures(glTextures);
-
-Screen ScreenForResolution(int resolution)
-{
-    if (resolution == 1)
-        return {800, 600};
-    if (resolution == 2)
-        return {1024, 768};
-    return {640, 480};
-}
 
 }  // namespace
 
@@ -50,7 +39,7 @@ bool GFXInitialize()
 
 bool GFXOpenWindow(int resolution, void* window, bool windowed)
 {
-    screen = ScreenForResolution(resolution);
+    screen = ResolutionOrFirst(resolution);
     glTextures.SetScaleStorage(&identification.tScale);
     if (!OpenGLContext(window, screen.width, screen.height, windowed))
         return false;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/main_window.h"
-#include "app/resolution.h"
+#include "plugins/common/resolution.h"
 
 namespace {
 

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "plugins/common/resolution.h"
 #include "tests/environment/environment_seeds.h"
 #include "tests/support/call_log.h"
-#include "tests/texture_catalogue/catalogue_fixture.h"
 #include "tests/support/run_vorna.h"
+#include "tests/texture_catalogue/catalogue_fixture.h"
 
 namespace {
-
-struct Screen {
-    const char* option;
-    float width;
-    float height;
-};
 
 class SceneRun : public ::testing::Test {
 protected:
@@ -61,11 +56,10 @@ bool IsSkyStyle(int style, int sky)
 
 TEST_F(SceneRun, EveryPerspectivePolygonLiesOnTheScreenInFront)
 {
-    const Screen screens[] = {{"640x480", 640, 480}, {"800x600", 800, 600}, {"1024x768", 1024, 768}};
-    for (const Screen& screen : screens) {
+    for (const Resolution& screen : kResolutions) {
         for (int ground = 0; ground < 4; ++ground) {
             const unsigned seed = SeedFor(ground, (ground + 1) % 4);
-            const std::vector<RecordedCall> calls = Run(seed, screen.option, 40);
+            const std::vector<RecordedCall> calls = Run(seed, screen.name, 40);
             // The attract flight moves on: look at several frames.
             for (int frame : {1, 20, 40}) {
                 const std::vector<RecordedCall> drawn = FrameCalls(calls, frame);
@@ -82,12 +76,12 @@ TEST_F(SceneRun, EveryPerspectivePolygonLiesOnTheScreenInFront)
                         EXPECT_GT(v.q, 0.0f);
                         EXPECT_TRUE(std::isfinite(v.q) && std::isfinite(v.u) && std::isfinite(v.v));
                         EXPECT_GE(v.x, -0.5f);
-                        EXPECT_LE(v.x, screen.width + 0.5f);
+                        EXPECT_LE(v.x, static_cast<float>(screen.width) + 0.5f);
                         EXPECT_GE(v.y, -0.5f);
-                        EXPECT_LE(v.y, screen.height + 0.5f);
+                        EXPECT_LE(v.y, static_cast<float>(screen.height) + 0.5f);
                     }
                 }
-                EXPECT_GT(perspective, 10) << screen.option << " ground " << ground << " frame " << frame;
+                EXPECT_GT(perspective, 10) << screen.name << " ground " << ground << " frame " << frame;
             }
         }
     }

@@ -1,6 +1,7 @@
 // The real game with the real Glide plug-in, headless.
 #include <gtest/gtest.h>
 
+#include "plugins/common/resolution.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_vorna.h"
 #include "tests/texture_catalogue/catalogue_fixture.h"
@@ -20,15 +21,11 @@ protected:
 
 TEST_F(GlideGame, ScreenshotsHaveTheSizeOfEachResolution)
 {
-    const struct {
-        const char* option;
-        int width, height;
-    } resolutions[] = {{"640x480", 640, 480}, {"800x600", 800, 600}, {"1024x768", 1024, 768}};
-    for (const auto& res : resolutions) {
-        const std::string png = dir + "/shot-" + res.option + ".png";
+    for (const Resolution& res : kResolutions) {
+        const std::string png = dir + "/shot-" + res.name + ".png";
         RunOptions o;
         o.args = {"--renderer", "glide", "--no-setup", "--fixed-step", "0.02", "--frames", "3",
-                  "--resolution", res.option, "--screenshot", "3:" + png, "--data", dir + "/data"};
+                  "--resolution", res.name, "--screenshot", "3:" + png, "--data", dir + "/data"};
         const ProcessResult r = RunVorna(o);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         RgbImage image;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "plugins/common/resolution.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_vorna.h"
 #include "tests/texture_catalogue/catalogue_fixture.h"
@@ -50,15 +51,11 @@ protected:
 
 TEST_F(OpenGLGame, WindowedScreenshotsHaveTheSizeOfEachResolution)
 {
-    const struct {
-        const char* option;
-        int width, height;
-    } resolutions[] = {{"640x480", 640, 480}, {"800x600", 800, 600}, {"1024x768", 1024, 768}};
-    for (const auto& res : resolutions) {
-        const std::string png = dir + "/shot-" + res.option + ".png";
+    for (const Resolution& res : kResolutions) {
+        const std::string png = dir + "/shot-" + res.name + ".png";
         const ProcessResult r =
-            Run({"--windowed", "--resolution", res.option, "--screenshot", "3:" + png}, dir + "/data");
-        ASSERT_EQ(r.exitCode, 0) << res.option << r.output;
+            Run({"--windowed", "--resolution", res.name, "--screenshot", "3:" + png}, dir + "/data");
+        ASSERT_EQ(r.exitCode, 0) << res.name << r.output;
         ExpectPicture(png, res.width, res.height);
     }
 }

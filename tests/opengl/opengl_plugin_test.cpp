@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "plugins/common/resolution.h"
 #include "tests/opengl/gl_test_window.h"
 #include "tests/support/run_vorna.h"
 
@@ -54,9 +55,9 @@ protected:
     // A 640 x 480 window (or the given size) with the plug-in's window open.
     void Open(int resolution = 0, bool windowed = true)
     {
-        static const int sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
         window = std::make_unique<GLTestWindow>();
-        ASSERT_TRUE(window->Open(sizes[resolution][0], sizes[resolution][1], windowed)) << window->error;
+        const Resolution& size = kResolutions[resolution];
+        ASSERT_TRUE(window->Open(size.width, size.height, windowed)) << window->error;
         ASSERT_TRUE(gfx.GFXInitialize());
         ASSERT_TRUE(gfx.GFXOpenWindow(resolution, window->window(), windowed));
     }

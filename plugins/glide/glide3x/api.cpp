@@ -8,6 +8,7 @@
 #include "glide.h"
 #include "setup_pipeline.h"
 #include "raster_band.h"
+#include "resolution_codes.h"
 
 using namespace glide3x;
 
@@ -19,12 +20,13 @@ bool ValidUnit(GrChipID_t tmu) { return tmu >= GR_TMU0 && tmu < kTmuCount; }
 
 bool ResolutionSize(GrScreenResolution_t r, int& w, int& h)
 {
-    switch (r) {
-    case GR_RESOLUTION_640x480: w = 640, h = 480; return true;
-    case GR_RESOLUTION_800x600: w = 800, h = 600; return true;
-    case GR_RESOLUTION_1024x768: w = 1024, h = 768; return true;
-    default: return false;
+    for (int i = 0; i < kResolutionCount; ++i) {
+        if (kResolutionCodes[i] == r) {
+            w = kResolutions[i].width, h = kResolutions[i].height;
+            return true;
+        }
     }
+    return false;
 }
 
 CombineSetting MakeCombine(GrCombineFunction_t f, GrCombineFactor_t factor, GrCombineLocal_t local,
