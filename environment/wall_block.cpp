@@ -2,11 +2,7 @@
 
 #include "environment/mesh_drawing.h"
 #include "plugins/common/texture_catalogue_table.h"
-
-namespace {
-
-
-}  // namespace
+#include "scene/world_geometry.h"
 
 WallBlock::WallBlock()
 {
@@ -15,9 +11,10 @@ WallBlock::WallBlock()
 
 void WallBlock::Build(float cx, float cy, bool plusY, bool plusX, bool minusY, bool minusX)
 {
-    // Outer edges at +-32 (z 96 to 104), cap edges at +-24 (z 112).
-    const float lo = 96.0f, mid = 104.0f, cap = 112.0f;
-    const float x0 = cx - 32.0f, x1 = cx + 32.0f, y0 = cy - 32.0f, y1 = cy + 32.0f;
+    // Outer edges on the cell's border (z 96 to 104), cap edges at +-24 (z 112).
+    const float half = kCellSize / 2.0f;
+    const float lo = kBoardTopZ, mid = 104.0f, cap = 112.0f;
+    const float x0 = cx - half, x1 = cx + half, y0 = cy - half, y1 = cy + half;
     const float i0x = cx - 24.0f, i1x = cx + 24.0f, i0y = cy - 24.0f, i1y = cy + 24.0f;
     auto quad = [this](const float (&a)[3], const float (&b)[3], const float (&c)[3], const float (&d)[3]) {
         AddQuad(a, b, c, d, kStyleWall);

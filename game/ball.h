@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "scene/mesh_object.h"
+#include "scene/world_geometry.h"
 
 constexpr float kBallRadius = 24.0f;
-constexpr float kBallCentreZ = 120.0f;
 
 // The point of a ball's surface at longitude and latitude in degrees
 // (latitude 0 at the top), relative to the ball's centre.

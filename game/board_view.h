@@ -6,9 +6,6 @@
 
 class BoardView {
 public:
-    // World units per grid cell.
-    static constexpr float kCellSize = 64.0f;
-
     // A game is being played: the front end is InGame.
     virtual bool InPlay() const = 0;
     // Seconds of RAGE left while it is on, else -1.

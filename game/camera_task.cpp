@@ -9,11 +9,12 @@
 #include "scene/camera.h"
 #include "scene/vector.h"
 #include "scene/viewport.h"
+#include "scene/world_geometry.h"
 
 namespace {
 
-// The middle of the board, a little below its top.
-constexpr float kBoardMiddle[3] = {480.0f, 480.0f, 128.0f};
+// The middle of the board, a little above its top.
+constexpr float kBoardCentre[3] = {kBoardMiddle, kBoardMiddle, 128.0f};
 constexpr float kTwoThirds = 0.6666667f;
 // The attract flight turns at 4 degrees per second, once in 90 seconds; its
 // clock is folded into a whole number of flights.
@@ -75,9 +76,9 @@ void CameraTask::FlyAttract(Camera& camera, double now)
 {
     const float t = CycleTime(now, kAttractCycleSeconds) * 4.0f * kDegreesToRadians;
     camera.z = 256.0f;
-    camera.x = (std::sin(4.0f * t) + 1.0f) * std::cos(5.0f * t) * 512.0f + 480.0f;
-    camera.y = (1.0f - std::cos(2.0f * t)) * std::sin(3.0f * t) * 512.0f + 480.0f;
-    camera.LookAt(kBoardMiddle);
+    camera.x = (std::sin(4.0f * t) + 1.0f) * std::cos(5.0f * t) * 512.0f + kBoardMiddle;
+    camera.y = (1.0f - std::cos(2.0f * t)) * std::sin(3.0f * t) * 512.0f + kBoardMiddle;
+    camera.LookAt(kBoardCentre);
     camera.roll = 7.0f * std::sin(t);
     startTime = now;
     camera.pitch -= 24.0f;
@@ -105,7 +106,7 @@ void CameraTask::PlaceInGame(Camera& camera, double now)
         camera.x = position[0];
         camera.y = position[1];
         camera.z = position[2];
-        camera.LookAt(kBoardMiddle);
+        camera.LookAt(kBoardCentre);
         approachStart = now;
         break;
     case Playing:
@@ -129,7 +130,7 @@ void CameraTask::PlaceInGame(Camera& camera, double now)
         float target[3];
         for (int i = 0; i < 3; ++i) {
             position[i] = from[i] * (1.0f - s) + to[i] * s;
-            target[i] = kBoardMiddle[i] * (1.0f - s) + p[i] * s;
+            target[i] = kBoardCentre[i] * (1.0f - s) + p[i] * s;
         }
         camera.x = position[0];
         camera.y = position[1];
@@ -147,7 +148,7 @@ void CameraTask::PlaceInGame(Camera& camera, double now)
 void CameraTask::CirclingPosition(float elapsed, float* position)
 {
     const float a = elapsed * 32.0f * kDegreesToRadians;
-    VecSet(position, std::cos(a) * 800.0f + 480.0f, std::sin(a) * 800.0f + 480.0f, 320.0f);
+    VecSet(position, std::cos(a) * 800.0f + kBoardMiddle, std::sin(a) * 800.0f + kBoardMiddle, 320.0f);
 }
 
 void CameraTask::FollowingPosition(const float* ball, bool nearCamera, float* position)

@@ -1,5 +1,7 @@
 #include "game/enemy_controller.h"
 
+#include "scene/world_geometry.h"
+
 void EnemyController::SetCell(int32_t x, int32_t y)
 {
     cell[0] = x;
@@ -64,7 +66,7 @@ bool EnemyController::TryStep(int dx, int dy, bool wandering)
         cell[1] = y;
     }
     const float speed = (dx < 0 || dy < 0) ? kRollSpeed : -kRollSpeed;
-    StartMove(BoardView::kCellSize * dx, BoardView::kCellSize * dy, kMoveSeconds, speed);
+    StartMove(kCellSize * dx, kCellSize * dy, kMoveSeconds, speed);
     movedThisStep = true;
     return true;
 }

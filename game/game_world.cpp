@@ -15,6 +15,7 @@
 #include "kernel/object_registry.h"
 #include "kernel/virtual_keys.h"
 #include "plugins/common/texture_catalogue_table.h"
+#include "scene/world_geometry.h"
 
 namespace {
 

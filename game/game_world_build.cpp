@@ -13,6 +13,7 @@
 #include "kernel/game_random.h"
 #include "plugins/common/texture_catalogue_table.h"
 #include "scene/camera.h"
+#include "scene/world_geometry.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int kPlayerShadowPriority = 3;
 constexpr int kRingPriority = 4;
 constexpr int kEnemyPriority = 5;
 
-float CellCentre(int cell) { return GameWorld::kCellSize * cell + GameWorld::kCellSize * 0.5f; }
+float CellCentre(int cell) { return kCellSize * cell + kCellSize * 0.5f; }
 
 }  // namespace
 

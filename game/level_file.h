@@ -25,7 +25,10 @@
 #include <string>
 #include <vector>
 
-constexpr int kGridSize = 15;
+#include "scene/world_geometry.h"
+
+// A level's grid covers the board, one character a cell.
+constexpr int kGridSize = kBoardCells;
 constexpr int kCellsPerLevel = kGridSize * kGridSize;
 constexpr int kLevelTextSize = 32;  // 31 characters and the terminating zero
 constexpr int kMaxLevelCount = 1000;

@@ -7,13 +7,13 @@
 #include "plugins/common/texture_catalogue_table.h"
 #include "scene/camera.h"
 #include "scene/renderer_functions.h"
+#include "scene/world_geometry.h"
 
 namespace {
 
 constexpr float kDiscZ = 97.0f;
 constexpr float kDiscRadius = 31.0f;
 constexpr float kDiscSpin = 45.0f;  // degrees per second
-constexpr float kFloorZ = 96.0f;
 constexpr float kPoleTopZ = 224.0f;
 // The flag's wave repeats every 0.9 seconds (400 degrees per second); its
 // clock is folded into a whole number of waves.
@@ -72,9 +72,10 @@ FlagPole::FlagPole()
 
 void FlagPole::Build(float x, float y)
 {
+    const float top = kPoleTopZ, foot = kBoardTopZ;
     const float v[8][3] = {
-        {x - 2, y - 2, kPoleTopZ}, {x + 2, y - 2, kPoleTopZ}, {x + 2, y + 2, kPoleTopZ}, {x - 2, y + 2, kPoleTopZ},
-        {x - 2, y - 2, kFloorZ},   {x + 2, y - 2, kFloorZ},   {x + 2, y + 2, kFloorZ},   {x - 2, y + 2, kFloorZ},
+        {x - 2, y - 2, top},  {x + 2, y - 2, top},  {x + 2, y + 2, top},  {x - 2, y + 2, top},
+        {x - 2, y - 2, foot}, {x + 2, y - 2, foot}, {x + 2, y + 2, foot}, {x - 2, y + 2, foot},
     };
     AddQuad(v[3], v[2], v[1], v[0], kStyleFlat);
     AddQuad(v[0], v[1], v[5], v[4], kStyleFlat);
