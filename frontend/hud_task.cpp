@@ -6,6 +6,7 @@
 #include "environment/text.h"
 #include "frontend/input_task.h"
 #include "game/game_world.h"
+#include "game/level_bonus.h"
 #include "kernel/object_registry.h"
 
 namespace {
@@ -117,18 +118,17 @@ void HudTask::DrawBonus(const GameWorld& world)
 {
     const float cx = ScreenCenterX();
     const float cy = ScreenCenterY();
-    const int timeBonus = 5 * static_cast<int>(world.timeLeft());
-    const int blueBonus = 100 * world.blueTagsLeft();
+    const LevelBonus bonus = LevelBonusFor(world.timeLeft(), world.blueTagsLeft());
     char text[64];
     DrawPanel(cx - 130.0f, cy + 145.0f, cx + 130.0f, cy - 50.0f);
     std::snprintf(text, sizeof text, "Level %d", world.levelNumber());
     DrawString(text, cx - 10.0f * Length(text), cy + 110.0f, 1.0f, kWhite);
-    std::snprintf(text, sizeof text, "Time Bonus: %d", timeBonus);
+    std::snprintf(text, sizeof text, "Time Bonus: %d", bonus.time);
     DrawString(text, cx - 5.0f * Length(text), cy + 80.0f, 0.5f, kYellow);
-    std::snprintf(text, sizeof text, "Blue Tag Bonus: %d", blueBonus);
+    std::snprintf(text, sizeof text, "Blue Tag Bonus: %d", bonus.blueTags);
     DrawString(text, cx - 5.0f * Length(text), cy + 60.0f, 0.5f, kYellow);
     DrawString("Total Score", cx - 110.0f, cy + 20.0f, 1.0f, kWhite);
-    std::snprintf(text, sizeof text, "%d", world.score() + timeBonus + blueBonus);
+    std::snprintf(text, sizeof text, "%d", world.score() + bonus.Total());
     DrawString(text, cx - 10.0f * Length(text), cy - 20.0f, 1.0f, kRed);
 }
 

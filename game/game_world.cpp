@@ -10,6 +10,7 @@
 #include "game/ball_controller.h"
 #include "game/effects.h"
 #include "game/enemy_controller.h"
+#include "game/level_bonus.h"
 #include "game/markers.h"
 #include "kernel/keyboard.h"
 #include "kernel/object_registry.h"
@@ -253,7 +254,7 @@ void GameWorld::StepLevelComplete(float dt)
         leave = true;
     if (!leave)
         return;
-    points += 5 * (static_cast<int>(clock) + 20 * blueTags);
+    points += LevelBonusFor(clock, blueTags).Total();
     ++levelIndex;
     currentState = LoadLevel;
 }
