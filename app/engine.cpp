@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "app/quit_request.h"
 #include "app/saved/score_table.h"
@@ -24,6 +25,30 @@
 #include "plugins/common/resolution.h"
 #include "scene/renderer_functions.h"
 #include "scene/screen_rect.h"
+
+namespace {
+
+// One line on stderr naming the start-up step that failed and why; false.
+bool StepFailed(const std::string& step, const std::string& why)
+{
+    std::fprintf(stderr, "vorna: cannot %s: %s\n", step.c_str(), why.c_str());
+    return false;
+}
+
+// The plug-in's own reason for its last failure, where it gives one.
+std::string PluginReason()
+{
+    const char* why = gfx.GFXLastError ? gfx.GFXLastError() : nullptr;
+    return why && *why ? why : "the plug-in gives no reason";
+}
+
+std::string PluginName()
+{
+    const char* id = gfx.GFXGetID ? gfx.GFXGetID() : nullptr;
+    return std::string("the ") + (id ? id : "") + " renderer";
+}
+
+}  // namespace
 
 int Engine::FrameRate(double ms, int previous)
 {
@@ -53,25 +78,29 @@ bool Engine::Init(SDL_Window* window, int resolutionIndex, bool windowed)
 
     // 3. Key state.
     if (!InstallKeyboardHook())
-        return false;
+        return StepFailed("install the keyboard hook", "the key state cannot be watched");
 
     // 4-5. Frame clock.
     counterFrequency = static_cast<int64_t>(SDL_GetPerformanceFrequency());
     if (counterFrequency <= 0)
-        return false;
+        return StepFailed("start the frame clock", "the performance counter gives no frequency");
     gameTime = 0.0;
 
-    // 6-7. Sound (its failure only makes the game silent).
+    // 6-7. Sound (its failure, which it reports itself, only makes the game
+    // silent).
     sound.Init(window);
     ObjectRegistry::Set(SoundSystemSlot, &sound);
 
     // 8-9. Renderer.
     if (!gfx.GFXInitialize())
-        return false;
-    if (!gfx.GFXOpenWindow(resolutionIndex, window, windowed))
-        return false;
+        return StepFailed("initialise " + PluginName(), PluginReason());
+    if (!gfx.GFXOpenWindow(resolutionIndex, window, windowed)) {
+        const std::string mode = std::string(ResolutionOrFirst(resolutionIndex).name) +
+                                 (windowed ? " (windowed)" : " (full screen)");
+        return StepFailed("open the window of " + PluginName() + " at " + mode, PluginReason());
+    }
 
-    // 10. Texture catalogue.
+    // 10. Texture catalogue (it names what failed itself).
     if (!LoadTextureCatalogue())
         return false;
 

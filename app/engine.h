@@ -23,7 +23,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Start-up in a fixed order; false at the first step that fails, leaving
-    // what was done in place.
+    // what was done in place, after a line on stderr that names the step and
+    // why it failed.
     bool Init(SDL_Window* window, int resolutionIndex, bool windowed);
     // Clears, runs the task list, draws the frame rate, swaps and advances
     // the game clock.

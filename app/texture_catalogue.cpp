@@ -48,6 +48,8 @@ void ReportFailedTextures(int firstFailed, int failed)
 bool LoadTextureCatalogue()
 {
     if (!gfx.GFXInitTexture(kCatalogueTextureCount, kCatalogueStyleCount)) {
+        std::fprintf(stderr, "vorna: cannot make the renderer's tables of %d textures and %d styles: out of memory\n",
+                     kCatalogueTextureCount, kCatalogueStyleCount);
         gfx.GFXShutdown();
         return false;
     }

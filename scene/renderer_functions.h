@@ -10,8 +10,9 @@ struct RendererFunctions {
 #define VORNA_GFX_TABLE_ENTRY(name, result, params, args) name##Fn name = nullptr;
     VORNA_GFX_FUNCTIONS(VORNA_GFX_TABLE_ENTRY)
 #undef VORNA_GFX_TABLE_ENTRY
-    // Optional; null when the plug-in does not provide it.
+    // Optional; null when the plug-in does not provide them.
     GfxSaveScreenshotFn GFXSaveScreenshot = nullptr;
+    GfxLastErrorFn GFXLastError = nullptr;
 };
 
 extern RendererFunctions gfx;

@@ -12,9 +12,11 @@
 #define VORNA_DECLARE_OPENGL(name, result, params, args) VORNA_DECLARE_LINKED(vornaogl, name, result, params)
 VORNA_GFX_FUNCTIONS(VORNA_DECLARE_GLIDE)
 VORNA_DECLARE_GLIDE(GFXSaveScreenshot, bool, (const char* path), ())
+VORNA_DECLARE_GLIDE(GFXLastError, const char*, (void), ())
 #if defined(VORNA_LINKED_OPENGL)
 VORNA_GFX_FUNCTIONS(VORNA_DECLARE_OPENGL)
 VORNA_DECLARE_OPENGL(GFXSaveScreenshot, bool, (const char* path), ())
+VORNA_DECLARE_OPENGL(GFXLastError, const char*, (void), ())
 #endif
 
 namespace {
@@ -25,6 +27,7 @@ RendererFunctions GlideTable()
 #define VORNA_BIND_GLIDE(name, result, params, args) table.name = vorna3dfx_##name;
     VORNA_GFX_FUNCTIONS(VORNA_BIND_GLIDE)
     table.GFXSaveScreenshot = vorna3dfx_GFXSaveScreenshot;
+    table.GFXLastError = vorna3dfx_GFXLastError;
     return table;
 }
 
@@ -35,6 +38,7 @@ RendererFunctions OpenGLTable()
 #define VORNA_BIND_OPENGL(name, result, params, args) table.name = vornaogl_##name;
     VORNA_GFX_FUNCTIONS(VORNA_BIND_OPENGL)
     table.GFXSaveScreenshot = vornaogl_GFXSaveScreenshot;
+    table.GFXLastError = vornaogl_GFXLastError;
     return table;
 }
 #endif

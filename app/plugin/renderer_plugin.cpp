@@ -72,6 +72,7 @@ bool LoadRendererPlugin(const std::string& path, std::string& error)
     SDL_ClearError();
     table.GFXSaveScreenshot =
         reinterpret_cast<GfxSaveScreenshotFn>(SDL_LoadFunction(handle, VORNA_GFX_SCREENSHOT_NAME));
+    table.GFXLastError = reinterpret_cast<GfxLastErrorFn>(SDL_LoadFunction(handle, VORNA_GFX_LAST_ERROR_NAME));
     SDL_ClearError();
 
     pluginHandle = handle;

@@ -1,7 +1,8 @@
 // The contract between the game executable and its renderer plug-ins.
 //
 // A plug-in is a shared library that exports the 24 functions listed in
-// VORNA_GFX_FUNCTIONS with C linkage, plus optionally GFXSaveScreenshot.
+// VORNA_GFX_FUNCTIONS with C linkage, plus optionally GFXSaveScreenshot and
+// GFXLastError.
 // The executable binds them by name at run time and calls nothing else of
 // the library. This header includes no SDL or OpenGL header: the window is
 // handed over as an opaque pointer (the executable's SDL_Window*).
@@ -109,6 +110,12 @@ static_assert(sizeof(TexStyle) == 8, "TexStyle must be two 32-bit integers");
 #define VORNA_GFX_SCREENSHOT_NAME "GFXSaveScreenshot"
 typedef bool (*GfxSaveScreenshotFn)(const char* path);
 
+// Optional export beside the 24: why the last GFXInitialize or
+// GFXOpenWindow that returned false failed, a short phrase owned by the
+// plug-in; empty while neither has failed. The executable never requires it.
+#define VORNA_GFX_LAST_ERROR_NAME "GFXLastError"
+typedef const char* (*GfxLastErrorFn)(void);
+
 // Function pointer types GfxGetIDFn, GfxInitializeFn, ... one per entry point.
 #define VORNA_GFX_DECLARE_TYPE(name, result, params, args) typedef result(*name##Fn) params;
 VORNA_GFX_FUNCTIONS(VORNA_GFX_DECLARE_TYPE)
@@ -125,4 +132,5 @@ VORNA_GFX_FUNCTIONS(VORNA_GFX_DECLARE_TYPE)
 VORNA_GFX_FUNCTIONS(VORNA_GFX_DECLARE_EXPORT)
 #undef VORNA_GFX_DECLARE_EXPORT
 VORNA_EXPORT bool GFXSaveScreenshot(const char* path);
+VORNA_EXPORT const char* GFXLastError(void);
 #endif

@@ -34,3 +34,4 @@
 #define GFXGetTexSize VORNA_LINKED_NAME(GFXGetTexSize)
 #define GFXSetClearColor VORNA_LINKED_NAME(GFXSetClearColor)
 #define GFXSaveScreenshot VORNA_LINKED_NAME(GFXSaveScreenshot)
+#define GFXLastError VORNA_LINKED_NAME(GFXLastError)

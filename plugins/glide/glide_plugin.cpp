@@ -1,5 +1,6 @@
 // The renderer plug-in over Glide 3: the exported entry points.
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "plugins/common/gfx_api.h"
@@ -22,6 +23,8 @@ int screenWidth = kResolutions[0].width;
 int screenHeight = kResolutions[0].height;
 // Activation that arrives before the board is open is applied when it opens.
 bool active = true;
+// Why GFXInitialize or GFXOpenWindow failed last; empty while neither has.
+std::string lastError;
 
 // The backend before the manager: it must outlive it.
 GlideTextures glideTextures;
@@ -64,8 +67,10 @@ const char* GFXGetID()
 bool GFXInitialize()
 {
     FxI32 boards = 0;
-    if (grGet(GR_NUM_BOARDS, 4, &boards) == 0 || boards <= 0)
+    if (grGet(GR_NUM_BOARDS, 4, &boards) == 0 || boards <= 0) {
+        lastError = "the Glide layer reports no board";
         return false;
+    }
     grGlideInit();
     return true;
 }
@@ -75,8 +80,10 @@ bool GFXOpenWindow(int resolution, void* window, bool)
     grSstSelect(0);
     context = grSstWinOpen(window, ScreenResolution(resolution), GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
                            GR_ORIGIN_LOWER_LEFT, 2, 1);
-    if (!context)
+    if (!context) {
+        lastError = std::string("the Glide layer cannot open a board of ") + ResolutionOrFirst(resolution).name;
         return false;
+    }
 
     grCoordinateSpace(GR_WINDOW_COORDS);
     grVertexLayout(GR_PARAM_XY, 0, GR_PARAM_ENABLE);
@@ -242,6 +249,11 @@ void GFXSetClearColor(int color)
 bool GFXSaveScreenshot(const char* path)
 {
     return context && SaveFrontBufferPng(path, screenWidth, screenHeight);
+}
+
+const char* GFXLastError()
+{
+    return lastError.c_str();
 }
 
 // The plug-in's texture state, for tests that link the plug-in's code.

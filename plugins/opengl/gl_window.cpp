@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 SDL_Window* gameWindow = nullptr;
 SDL_GLContext context = nullptr;
+std::string lastError;
 
 bool MessageBoxesWanted()
 {
@@ -39,13 +41,20 @@ bool RequestPixelFormat()
 
 void ShowGLError(const char* text)
 {
+    lastError = text;
     std::fprintf(stderr, "%s\n", text);
     if (MessageBoxesWanted())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr);
 }
 
+const char* LastGLError()
+{
+    return lastError.c_str();
+}
+
 bool OpenGLContext(void* window, int width, int height, bool windowed)
 {
+    lastError.clear();
     SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
     gameWindow = sdlWindow;
     if (sdlWindow && windowed) {

@@ -32,3 +32,7 @@ bool HasGLExtension(const char* name);
 // An error box captioned "Error" (unless VORNA_NO_MESSAGE_BOX is set), and
 // the same line on stderr.
 void ShowGLError(const char* text);
+
+// The text of the last error box since OpenGLContext began; empty when
+// there was none.
+const char* LastGLError();

@@ -158,3 +158,9 @@ bool GFXSaveScreenshot(const char* path)
 {
     return HasGLContext() && SaveFrameAsPng(path);
 }
+
+// GFXInitialize never fails; GFXOpenWindow fails only in the error boxes.
+const char* GFXLastError()
+{
+    return LastGLError();
+}

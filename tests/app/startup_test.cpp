@@ -19,10 +19,11 @@ protected:
     }
     void TearDown() override { RemoveTree(dir); }
 
-    ProcessResult Run(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {})
+    ProcessResult Run(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {},
+                      const std::string& plugin = "vorna_recording.so")
     {
         RunOptions o;
-        o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath("vorna_recording.so")};
+        o.args = {"--no-setup", "--fixed-step", "0.02", "--plugin", BuildPath(plugin)};
         o.args.insert(o.args.end(), args.begin(), args.end());
         o.env = env;
         o.env.emplace_back("VORNA_RECORD_LOG", logPath);
@@ -148,12 +149,36 @@ TEST_F(Startup, MissingPluginFileIsRejected)
     EXPECT_NE(r.output.find("Cannot Load Graphics DLL"), std::string::npos) << r.output;
 }
 
-TEST_F(Startup, RendererFailuresEndStartUp)
+// Each failing step of the engine's start-up ends it with the game's own
+// message, after a line that names the step and the plug-in's reason.
+TEST_F(Startup, RendererFailuresEndStartUpNamingTheStep)
 {
-    for (const char* failing : {"GFXInitialize", "GFXOpenWindow"}) {
-        const ProcessResult r = Run({"--frames", "2"}, {{"VORNA_RECORD_FAIL", failing}});
-        EXPECT_EQ(r.exitCode, 1) << failing;
-        EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
+    const struct {
+        const char* failing;
+        const char* plugin;
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {"GFXInitialize", "vorna_recording.so", {},
+         "vorna: cannot initialise the Recording renderer: told to fail GFXInitialize\n"},
+        {"GFXOpenWindow", "vorna_recording.so", {"--resolution", "800x600", "--windowed"},
+         "vorna: cannot open the window of the Recording renderer at 800x600 (windowed): told to fail GFXOpenWindow\n"},
+        {"GFXOpenWindow", "vorna_recording_reasonless.so", {},
+         "vorna: cannot open the window of the Recording renderer at 640x480 (full screen): the plug-in gives no "
+         "reason\n"},
+        {"GFXInitTexture", "vorna_recording.so", {},
+         "vorna: cannot make the renderer's tables of 38 textures and 40 styles: out of memory\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--frames", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult r = Run(args, {{"VORNA_RECORD_FAIL", c.failing}}, c.plugin);
+        EXPECT_EQ(r.exitCode, 1) << c.failing;
+        const size_t step = r.output.find(c.line);
+        const size_t failure = r.output.find("Cannot Initalize Game Engine!");
+        EXPECT_NE(step, std::string::npos) << r.output;
+        EXPECT_NE(failure, std::string::npos) << r.output;
+        EXPECT_LT(step, failure) << "the step comes first: " << r.output;
     }
 }
 

@@ -135,6 +135,19 @@ TEST_F(OpenGLGame, AMissingTextureEndsStartUp)
     EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
 }
 
+// The plug-in given a window made without OpenGL (the Glide choice makes
+// such a window): its own reason ends start-up, named with the step.
+TEST_F(OpenGLGame, AWindowWithoutOpenGLEndsStartUpWithThePluginsReason)
+{
+    const ProcessResult r = Run({"--renderer", "glide", "--plugin", BuildPath("vornaogl.so")}, dir + "/data");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("vorna: cannot open the window of the OpenGL renderer at 640x480 (full screen): Can't "
+                            "Find A Suitable PixelFormat.\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
+}
+
 // The game's own data, once the build has made it.
 TEST_F(OpenGLGame, StartsWithTheGamesOwnTextures)
 {

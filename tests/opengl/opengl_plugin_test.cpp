@@ -535,6 +535,8 @@ TEST_F(OpenGLPlugin, AWindowWithoutOpenGLHasNoPixelFormat)
     EXPECT_FALSE(gfx.GFXOpenWindow(0, nullptr, true));
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Can't Find A Suitable PixelFormat."), std::string::npos) << printed;
+    ASSERT_NE(gfx.GFXLastError, nullptr);
+    EXPECT_STREQ(gfx.GFXLastError(), "Can't Find A Suitable PixelFormat.");
     // Nothing to draw into: the drawing calls do nothing and report no success.
     gfx.GFXClearBuffer();
     gfx.GFXSwapBuffer();

@@ -4,7 +4,8 @@
 //   NAME arg arg ...
 //   GFXDrawPolygon count | x y q r g b a u v | x y q ... (one group per vertex)
 // $VORNA_RECORD_FAIL names one function (GFXInitialize, GFXOpenWindow,
-// GFXInitTexture or GFXLoadTexture) that then reports failure.
+// GFXInitTexture or GFXLoadTexture) that then reports failure; GFXLastError
+// then says "told to fail" and the function's name.
 // With $VORNA_RECORD_WINDOW set, each GFXSwapBuffer line is followed by
 //   Window fullscreen|windowed WIDTH HEIGHT resizable|fixed
 // telling how the game's window stands after the frame.
@@ -47,10 +48,15 @@ void Log(const char* format, ...)
     std::fputc('\n', logFile);
 }
 
+std::string lastError;
+
 bool ShouldFail(const char* name)
 {
     const char* fail = std::getenv("VORNA_RECORD_FAIL");
-    return fail && std::strcmp(fail, name) == 0;
+    if (!fail || std::strcmp(fail, name) != 0)
+        return false;
+    lastError = std::string("told to fail ") + name;
+    return true;
 }
 
 std::string Vertex(const GfxVertex& v)
@@ -196,3 +202,10 @@ bool GFXSaveScreenshot(const char* path)
     Log("GFXSaveScreenshot %s", path);
     return true;
 }
+
+#ifndef VORNA_RECORDING_OMIT_LAST_ERROR
+const char* GFXLastError(void)
+{
+    return lastError.c_str();
+}
+#endif

@@ -343,6 +343,7 @@ TEST(BrokenEnvironment, NoAudioOutputOrNoOpenGL)
     o.env = {{"SDL_VIDEODRIVER", "dummy"}};
     r = RunVorna(o);
     EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("vorna: cannot create the main window: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Cannot Initalize Game Engine!"), std::string::npos) << r.output;
     EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
 }
