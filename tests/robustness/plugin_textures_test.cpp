@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/common/mip_file.h"
+#include "plugins/common/texture_catalogue_table.h"
 #include "tests/robustness/plugin_session.h"
 #include "tests/robustness/robustness_fixtures.h"
 #include "tests/support/mutator.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-constexpr int kSlots = 38;
-constexpr int kStyles = 40;
+// Tables of the catalogue's size.
+constexpr int kSlots = kCatalogueTextureCount;
+constexpr int kStyles = kCatalogueStyleCount;
 
 // Names decide how the OpenGL plug-in treats a texture: the font keeps its
 // alpha, skies are not mipmapped, the rest are.
