@@ -6,6 +6,7 @@
 
 #include "app/saved/printable_text.h"
 #include "plugins/common/resolution.h"
+#include "app/startup_settings.h"
 
 namespace {
 
@@ -52,12 +53,10 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
 {
     long number = 0;
     if (name == "--renderer") {
-        if (value == "glide")
-            o.rendererIndex = 0;
-        else if (value == "opengl")
-            o.rendererIndex = 1;
-        else
+        const int index = RendererIndexFromName(value);
+        if (index < 0)
             return error = "--renderer takes glide or opengl, not '" + PrintableText(value) + "'", false;
+        o.rendererIndex = index;
     } else if (name == "--resolution") {
         const int index = ResolutionIndexFromText(value);
         if (index < 0)
@@ -135,6 +134,14 @@ bool CheckReplayOptions(const LaunchOptions& o, std::string& error)
 }
 
 }  // namespace
+
+int RendererIndexFromName(std::string_view name)
+{
+    for (int i = 0; i < kRendererCount; ++i)
+        if (name == kRendererNames[i])
+            return i;
+    return -1;
+}
 
 int ResolutionIndexFromText(const std::string& text)
 {

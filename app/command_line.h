@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ScreenshotRequest {
@@ -38,3 +39,6 @@ const char* CommandLineUsage();
 
 // Index of a resolution "WxH" in the resolution table, -1 when not listed.
 int ResolutionIndexFromText(const std::string& text);
+
+// Index of a renderer by its name ("glide", "opengl"), -1 for any other.
+int RendererIndexFromName(std::string_view name);

@@ -172,7 +172,8 @@ std::optional<int> OpenEngine(Run& run)
 {
     const StartupSettings& settings = run.settings;
     const Resolution res = kResolutions[settings.resolutionIndex];
-    run.window = CreateMainWindow(res.width, res.height, settings.windowed, settings.rendererIndex == 1);
+    const bool opengl = settings.rendererIndex == kOpenGLRenderer;
+    run.window = CreateMainWindow(res.width, res.height, settings.windowed, opengl);
     if (!run.window) {
         std::fprintf(stderr, "vorna: cannot create the main window: %s\n", SDL_GetError());
         ShowFailure("Cannot Initalize Game Engine!");

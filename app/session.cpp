@@ -114,7 +114,7 @@ void StartSession(Session& session, Engine& engine, SDL_Window* window, const St
                   std::string_view version, LoopControl& control)
 {
     const Resolution res = kResolutions[settings.resolutionIndex];
-    UseGameWindow(window, res.width, res.height, settings.rendererIndex == 1);
+    UseGameWindow(window, res.width, res.height, settings.rendererIndex == kOpenGLRenderer);
 
     session.settings.ApplyToGame();
     SetHelpKeyLines(session.settings.settings().keys.HelpLines());

@@ -2,8 +2,15 @@
 // for the whole run.
 #pragma once
 
+// The renderers by renderer index, and the names the command line and the
+// settings file give them.
+constexpr int kGlideRenderer = 0;
+constexpr int kOpenGLRenderer = 1;
+constexpr int kRendererCount = 2;
+inline constexpr const char* kRendererNames[kRendererCount] = {"glide", "opengl"};
+
 struct StartupSettings {
-    int rendererIndex = 0;    // 0 Glide, 1 OpenGL
-    int resolutionIndex = 0;  // 0 640x480, 1 800x600, 2 1024x768
+    int rendererIndex = kGlideRenderer;
+    int resolutionIndex = 0;  // an index of kResolutions
     bool windowed = false;
 };

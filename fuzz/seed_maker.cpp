@@ -138,7 +138,7 @@ void WriteSettings()
     changed.effectsVolume = 100;
     changed.musicVolume = 0;
     changed.nearCamera = true;
-    changed.startup.rendererIndex = 1;
+    changed.startup.rendererIndex = kOpenGLRenderer;
     changed.startup.resolutionIndex = 2;
     changed.startup.windowed = true;
     changed.otherLines = {"future_key = 7"};

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/startup_settings.h"
 #include "scene/renderer_functions.h"
 
 #define VORNA_DECLARE_LINKED(prefix, name, result, params) extern "C" result prefix##_##name params;
@@ -47,12 +48,12 @@ RendererFunctions OpenGLTable()
 bool LinkedTable(const std::string& path, RendererFunctions& table)
 {
     const std::string name = std::filesystem::path(path).filename().string();
-    if (name == RendererPluginFileName(0)) {
+    if (name == RendererPluginFileName(kGlideRenderer)) {
         table = GlideTable();
         return true;
     }
 #if defined(VORNA_LINKED_OPENGL)
-    if (name == RendererPluginFileName(1)) {
+    if (name == RendererPluginFileName(kOpenGLRenderer)) {
         table = OpenGLTable();
         return true;
     }

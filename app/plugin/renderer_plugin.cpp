@@ -5,15 +5,16 @@
 #include <system_error>
 
 #include "app/plugin/library_file.h"
+#include "app/startup_settings.h"
 
 const char* RendererPluginFileName(int rendererIndex)
 {
 #ifdef _WIN32
-    static const char* const files[] = {"vorna3dfx.dll", "vornaogl.dll"};
+    static const char* const files[kRendererCount] = {"vorna3dfx.dll", "vornaogl.dll"};
 #else
-    static const char* const files[] = {"vorna3dfx.so", "vornaogl.so"};
+    static const char* const files[kRendererCount] = {"vorna3dfx.so", "vornaogl.so"};
 #endif
-    return rendererIndex == 0 || rendererIndex == 1 ? files[rendererIndex] : nullptr;
+    return rendererIndex >= 0 && rendererIndex < kRendererCount ? files[rendererIndex] : nullptr;
 }
 
 // Where nothing can be loaded at run time (the web), the plug-ins are linked

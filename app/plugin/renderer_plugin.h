@@ -8,7 +8,8 @@
 
 #include "scene/renderer_functions.h"
 
-// Plug-in file for a renderer index: 0 Glide, 1 OpenGL; null for any other.
+// Plug-in file for a renderer index (kGlideRenderer, kOpenGLRenderer); null
+// for any other.
 const char* RendererPluginFileName(int rendererIndex);
 
 // The path of `fileName` in the first of `folders` that holds such a file;

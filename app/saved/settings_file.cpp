@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view kHeading = "# Vorna settings, written by the game; one \"key = value\" a line.";
 constexpr int kLargestVolume = 100;
-constexpr const char* kRendererNames[] = {"glide", "opengl"};
 
 // One known key: how its value is read into the settings (false when the
 // value is not one it takes), what it takes, and how it is written.
@@ -51,15 +50,16 @@ const SettingKey kKeys[] = {
      [](const KeptSettings& s) { return std::string(s.nearCamera ? "near" : "far"); }},
     {"renderer", "glide or opengl",
      [](std::string_view v, KeptSettings& s) {
-         for (int i = 0; i < 2; ++i) {
-             if (v == kRendererNames[i]) {
-                 s.startup.rendererIndex = i;
-                 return true;
-             }
-         }
-         return false;
+         const int index = RendererIndexFromName(v);
+         if (index < 0)
+             return false;
+         s.startup.rendererIndex = index;
+         return true;
      },
-     [](const KeptSettings& s) { return std::string(kRendererNames[s.startup.rendererIndex == 1 ? 1 : 0]); }},
+     [](const KeptSettings& s) {
+         const int index = s.startup.rendererIndex == kOpenGLRenderer ? kOpenGLRenderer : kGlideRenderer;
+         return std::string(kRendererNames[index]);
+     }},
     {"resolution", "640x480, 800x600 or 1024x768",
      [](std::string_view v, KeptSettings& s) {
          const int index = ResolutionIndexFromText(std::string(v));

@@ -41,7 +41,7 @@ const char* const* ResolutionItems()
 
 SetupDialogModel::SetupDialogModel(const StartupSettings& initial)
 {
-    selection[0] = ValidOrFirst(initial.rendererIndex, kRendererItemCount);
+    selection[0] = ValidOrFirst(initial.rendererIndex, kRendererCount);
     selection[1] = ValidOrFirst(initial.resolutionIndex, kResolutionCount);
     windowed = initial.windowed;
 }
@@ -50,7 +50,7 @@ SetupList SetupDialogModel::List(SetupControl list)
 {
     if (list == SetupControl::ResolutionList)
         return {ResolutionItems(), kResolutionCount, setup_layout::kResolutionCombo};
-    return {kRendererItems, kRendererItemCount, setup_layout::kRendererCombo};
+    return {kRendererItems, kRendererCount, setup_layout::kRendererCombo};
 }
 
 DialogRect SetupDialogModel::ControlRect(SetupControl control)
@@ -229,7 +229,7 @@ bool SetupDialogModel::IsButtonHeld(SetupControl button) const
 StartupSettings SetupDialogModel::Choices() const
 {
     StartupSettings settings;
-    settings.rendererIndex = ValidOrFirst(selection[0], kRendererItemCount);
+    settings.rendererIndex = ValidOrFirst(selection[0], kRendererCount);
     settings.resolutionIndex = ValidOrFirst(selection[1], kResolutionCount);
     settings.windowed = windowed;
     return settings;

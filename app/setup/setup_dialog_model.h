@@ -24,8 +24,7 @@ struct SetupList {
 
 // Items of the renderer list; the position of an item is the value it
 // gives. The resolution list shows the names of kResolutions.
-inline constexpr const char* kRendererItems[] = {"Glide 3x (3DFX Only!)", "OpenGL"};
-inline constexpr int kRendererItemCount = 2;
+inline constexpr const char* kRendererItems[kRendererCount] = {"Glide 3x (3DFX Only!)", "OpenGL"};
 
 class SetupDialogModel {
 public:

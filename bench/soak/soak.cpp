@@ -140,7 +140,7 @@ int Soak(const SoakOptions& options)
         return 1;
     }
     const Resolution res = kResolutions[kResolutionIndex];
-    const bool opengl = options.rendererIndex == 1;
+    const bool opengl = options.rendererIndex == kOpenGLRenderer;
     SDL_Window* window = CreateMainWindow(res.width, res.height, opengl, opengl);
     if (!window) {
         std::fprintf(stderr, "vorna_soak: cannot create the window: %s\n", SDL_GetError());

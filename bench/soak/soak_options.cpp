@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/command_line.h"
+
 namespace {
 
 bool ParsePositive(const char* text, long& value)
@@ -40,10 +42,10 @@ bool ParseSoakOptions(int argc, char** argv, SoakOptions& o, std::string& error)
         const char* value = argv[++i];
         long number = 0;
         if (name == "--renderer") {
-            const std::string_view v = value;
-            if (v != "glide" && v != "opengl")
+            const int index = RendererIndexFromName(value);
+            if (index < 0)
                 return error = "--renderer takes glide or opengl", false;
-            o.rendererIndex = v == "glide" ? 0 : 1;
+            o.rendererIndex = index;
         } else if (name == "--frames" || name == "--every" || name == "--seed") {
             if (!ParsePositive(value, number))
                 return error = std::string(name) + " takes a positive whole number", false;

@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "app/startup_settings.h"
+
 struct SoakOptions {
-    int rendererIndex = 0;   // 0 Glide, 1 OpenGL
+    int rendererIndex = kGlideRenderer;
     long frames = 1000000;
     long every = 100000;     // a report line after every this many frames
     unsigned seed = 1;
