@@ -7,6 +7,7 @@
 #include "app/saved/printable_text.h"
 #include "plugins/common/resolution.h"
 #include "app/startup_settings.h"
+#include "app/saved/text_lines.h"
 
 namespace {
 
@@ -78,6 +79,18 @@ bool ParseValueOption(const std::string& name, const std::string& value, LaunchO
         if (!ParseSeconds(value, seconds))
             return error = "--fixed-step takes seconds above 0 and at most 10, not '" + PrintableText(value) + "'", false;
         o.fixedStep = seconds;
+    } else if (name == "--max-fps") {
+        int fps = 0;
+        if (!ReadMaxFps(value, fps))
+            return error = "--max-fps takes a whole number from 0 to " + std::to_string(kLargestMaxFps) + ", not '" +
+                           PrintableText(value) + "'",
+                   false;
+        o.maxFps = fps;
+    } else if (name == "--render-scale") {
+        int scale = 0;
+        if (!ReadRenderScale(value, scale))
+            return error = "--render-scale takes auto, 1, 2, 3 or 4, not '" + PrintableText(value) + "'", false;
+        o.renderScale = scale;
     } else if (name == "--frames") {
         if (!ParseLong(value, 1, number))
             return error = "--frames takes a whole number of at least 1, not '" + PrintableText(value) + "'", false;
@@ -110,7 +123,7 @@ bool TakesValue(const std::string& name)
 {
     static const char* const names[] = {"--renderer", "--resolution", "--data", "--plugin", "--levels", "--seed",
                                         "--fixed-step", "--frames", "--script", "--screenshot",
-                                        "--record", "--replay"};
+                                        "--record", "--replay", "--max-fps", "--render-scale"};
     for (const char* n : names)
         if (name == n)
             return true;
@@ -141,6 +154,33 @@ int RendererIndexFromName(std::string_view name)
         if (name == kRendererNames[i])
             return i;
     return -1;
+}
+
+bool ReadMaxFps(std::string_view text, int& fps)
+{
+    long long n = 0;
+    if (!ParseCount(text, kLargestMaxFps, n))
+        return false;
+    fps = static_cast<int>(n);
+    return true;
+}
+
+bool ReadRenderScale(std::string_view text, int& scale)
+{
+    long long n = 0;
+    if (text == "auto") {
+        scale = kRenderScaleAuto;
+        return true;
+    }
+    if (!ParseCount(text, kLargestRenderScale, n) || n < 1)
+        return false;
+    scale = static_cast<int>(n);
+    return true;
+}
+
+std::string RenderScaleText(int scale)
+{
+    return scale == kRenderScaleAuto ? "auto" : std::to_string(scale);
 }
 
 int ResolutionIndexFromText(const std::string& text)
@@ -209,6 +249,10 @@ const char* CommandLineUsage()
            "  --levels FILE             play the levels of FILE (a level file like ldata.txt) with the game's data\n"
            "  --seed N                  seed of the random generator instead of the clock\n"
            "  --fixed-step SECONDS      take every frame as this long instead of measuring it\n"
+           "  --max-fps N               present at most N frames a second (0: unpaced; default: the\n"
+           "                            display's refresh rate, 60 where it reports none)\n"
+           "  --render-scale auto|1..4  draw the picture that many times larger in each direction\n"
+           "                            (auto: the largest that fits the display; default 1)\n"
            "  --frames N                end after frame N\n"
            "  --script FILE             feed key events from FILE ('FRAME KEY down|up', 'FRAME quit')\n"
            "  --screenshot N:FILE       after frame N save the picture as PNG (may repeat)\n"

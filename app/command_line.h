@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string levelsFile;              // --levels FILE
     std::optional<unsigned> seed;        // --seed N
     std::optional<double> fixedStep;     // --fixed-step SECONDS
+    std::optional<int> maxFps;           // --max-fps N (0: unpaced)
+    std::optional<int> renderScale;      // --render-scale auto|1..4 (auto: kRenderScaleAuto)
     long frames = 0;                     // --frames N (0: no limit)
     std::string scriptFile;              // --script FILE
     std::vector<ScreenshotRequest> screenshots;  // --screenshot N:FILE
@@ -36,6 +38,16 @@ bool ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options,
 
 // The text of --help.
 const char* CommandLineUsage();
+
+// Reads a frame cap "0".."1000" (0: unpaced) or a render scale "auto" or
+// "1".."4" (auto as kRenderScaleAuto); false for anything else. The command
+// line and settings.ini take the same words.
+constexpr int kRenderScaleAuto = 0;
+constexpr int kLargestMaxFps = 1000;
+constexpr int kLargestRenderScale = 4;
+bool ReadMaxFps(std::string_view text, int& fps);
+bool ReadRenderScale(std::string_view text, int& scale);
+std::string RenderScaleText(int scale);
 
 // Index of a resolution "WxH" in the resolution table, -1 when not listed.
 int ResolutionIndexFromText(const std::string& text);

@@ -58,6 +58,27 @@ int Engine::FrameRate(double ms, int previous)
     return rate >= 1e6 ? 1000000 : static_cast<int>(rate);
 }
 
+namespace {
+
+constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
+
+// Whole microseconds in `ticks` of a counter of `frequency` ticks a second,
+// without overflow for years of ticks.
+uint64_t WholeMicroseconds(uint64_t ticks, uint64_t frequency)
+{
+    return ticks / frequency * kMicrosecondsPerSecond + ticks % frequency * kMicrosecondsPerSecond / frequency;
+}
+
+}  // namespace
+
+int64_t Engine::CountedMicroseconds(uint64_t ticks, int64_t frequency, uint64_t& measured)
+{
+    const uint64_t perSecond = static_cast<uint64_t>(frequency);
+    const uint64_t before = WholeMicroseconds(measured, perSecond);
+    measured += ticks;
+    return static_cast<int64_t>(WholeMicroseconds(measured, perSecond) - before);
+}
+
 void Engine::AddTask(Task* task, int priority)
 {
     task->SetPriority(priority);
@@ -165,10 +186,13 @@ void Engine::Frame()
     DrawNotice(lastFrameMs * 0.001);
     gfx.GFXSwapBuffer();
     const Uint64 end = SDL_GetPerformanceCounter();
+    if (lastFrameEnd == 0)
+        firstFrameStart = start;
+    lastFrameEnd = end;
 
     double ms = fixedStepSeconds > 0.0
                     ? fixedStepSeconds * 1000.0
-                    : static_cast<double>(end - start) * 1000.0 / static_cast<double>(counterFrequency);
+                    : static_cast<double>(CountedMicroseconds(end - start, counterFrequency, measuredTicks)) / 1000.0;
     if (nextFrameMs) {
         ms = *nextFrameMs;
         nextFrameMs.reset();
@@ -180,6 +204,13 @@ void Engine::Frame()
     // is added exactly.
     if (!HelpShown())
         gameTime += ms / 1000.0;
+}
+
+double Engine::RealSecondsOfFrames() const
+{
+    if (lastFrameEnd == 0 || counterFrequency <= 0)
+        return 0.0;
+    return static_cast<double>(lastFrameEnd - firstFrameStart) / static_cast<double>(counterFrequency);
 }
 
 void Engine::Shutdown()

@@ -47,12 +47,22 @@ public:
     unsigned RandomSeed() const { return usedSeed; }
 
     double GameTime() const { return gameTime; }
+    // Real seconds from the start of the first frame to the end of the
+    // last one, gaps between frames included; 0 before the first frame.
+    double RealSecondsOfFrames() const;
     int Fps() const { return fps; }
     TaskList& Tasks() { return taskList; }
 
     // Frames per second for a frame of `ms` milliseconds, truncated; a frame
     // too short to measure keeps the previous rate instead of dividing by 0.
     static int FrameRate(double ms, int previous);
+
+    // Measured frames count in whole microseconds, so that replays store
+    // them compactly; what a measurement leaves below a microsecond is
+    // carried into the next frame, so the clock keeps real time. Adds a
+    // frame of `ticks` counter ticks to the `measuredTicks` so far and
+    // returns its microseconds.
+    static int64_t CountedMicroseconds(uint64_t ticks, int64_t frequency, uint64_t& measuredTicks);
 
 private:
     // Inserts a top-level task with its priority.
@@ -70,6 +80,9 @@ private:
     std::optional<unsigned> randomSeed;
     std::optional<double> nextFrameMs;
     double lastFrameMs = 0.0;
+    uint64_t measuredTicks = 0;  // counter ticks of all measured frames
+    uint64_t firstFrameStart = 0;
+    uint64_t lastFrameEnd = 0;
     unsigned usedSeed = 0;
     std::string levelFile = "ldata.txt";
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/page.h"
+#include "app/plugin/frame_options.h"
 #include "app/plugin/install_layout.h"
 #include "app/plugin/renderer_plugin.h"
 #include "app/saved/best_scores.h"
@@ -155,6 +158,28 @@ std::optional<int> EnterDataFolder(const LaunchOptions& options, const fs::path&
     return std::nullopt;
 }
 
+// With VORNA_CLOCK_REPORT set (tests, benchmarks): the game clock beside
+// the real time its frames took, on stderr.
+void ReportClock(const Engine& engine)
+{
+    const char* wanted = std::getenv("VORNA_CLOCK_REPORT");
+    if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0)
+        return;
+    std::fprintf(stderr, "vorna: clock: game %.6f s, real %.6f s\n", static_cast<double>(engine.GameTime()),
+                 engine.RealSecondsOfFrames());
+}
+
+// The command line's frame choices over those of settings.ini.
+FrameChoices FrameChoicesOf(const LaunchOptions& options, const Session& session)
+{
+    const KeptSettings& kept = session.settings.settings();
+    FrameChoices choices;
+    choices.maxFps = options.maxFps ? options.maxFps : kept.maxFps;
+    choices.renderScale = options.renderScale ? options.renderScale : kept.renderScale;
+    choices.fixedStep = options.fixedStep.has_value();
+    return choices;
+}
+
 // What a run keeps from the command line to the shutdown.
 struct Run {
     LaunchOptions options;
@@ -181,6 +206,11 @@ std::optional<int> OpenEngine(Run& run)
     }
     SetWindowIconFromFile(run.window, "resources\\icon.bmp");
     gfx.GFXActivate();  // showing the window activates it
+    if (gfx.GFXSetFrameOptions) {
+        const GfxFrameOptions frames = ChooseFrameOptions(FrameChoicesOf(run.options, run.session),
+                                                          DisplayOf(run.window), res.width, res.height);
+        gfx.GFXSetFrameOptions(&frames);
+    }
 
     run.engine = std::make_unique<Engine>();
     ConfigureEngine(run.options, run.session, *run.engine);
@@ -196,6 +226,7 @@ std::optional<int> OpenEngine(Run& run)
 // The ordered shutdown after the message loop. Returns `code`.
 int CloseEngine(Run& run, int code)
 {
+    ReportClock(*run.engine);
     EndSession(run.session);
     run.engine->Shutdown();
     UnloadRendererPlugin();

@@ -15,34 +15,21 @@ bool MainWindowIsWindowed(bool windowed, bool opengl)
     return windowed && opengl;
 }
 
-namespace {
-
-bool HeadlessVideoDriver()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-}
-
-}  // namespace
-
 SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
 {
     windowed = MainWindowIsWindowed(windowed, opengl);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-    // The Glide layer shows its frames through SDL's renderer, which on a
-    // real display draws with OpenGL: a window made for OpenGL from the start
-    // spares the renderer re-creating it (a fifth of a second in full
-    // screen). Headless drivers present in software.
-    const bool glideOnOpenGL = !opengl && !HeadlessVideoDriver();
-    if (opengl || glideOnOpenGL)
-        flags |= SDL_WINDOW_OPENGL;
-    if (!windowed)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Only the OpenGL renderer gets an OpenGL window: the Glide layer
+    // presents through the window's own surface, and a renderer it may fall
+    // back to brings OpenGL in itself, only then.
     if (opengl) {
+        flags |= SDL_WINDOW_OPENGL;
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     }
+    if (!windowed)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // In a window as in full screen, the window stands at the top-left corner.
     // A full-screen window is made borderless at the desktop's size from the
     // start, so it covers the screen even where no window manager grants the
@@ -55,11 +42,7 @@ SDL_Window* CreateMainWindow(int width, int height, bool windowed, bool opengl)
             height = desktop.h;
         }
     }
-    SDL_Window* window = SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
-    // Without OpenGL the Glide layer still presents, in software.
-    if (!window && glideOnOpenGL)
-        window = SDL_CreateWindow("Vorna", 0, 0, width, height, flags & ~SDL_WINDOW_OPENGL);
-    return window;
+    return SDL_CreateWindow("Vorna", 0, 0, width, height, flags);
 }
 
 void SetWindowIconFromFile(SDL_Window* window, const char* path)

@@ -13,6 +13,7 @@ struct RendererFunctions {
     // Optional; null when the plug-in does not provide them.
     GfxSaveScreenshotFn GFXSaveScreenshot = nullptr;
     GfxLastErrorFn GFXLastError = nullptr;
+    GfxSetFrameOptionsFn GFXSetFrameOptions = nullptr;
 };
 
 extern RendererFunctions gfx;

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/keys/key_names.h"
+#include "app/keys/replay_frames.h"
 #include "app/saved/printable_text.h"
 #include "app/saved/score_table.h"
 #include "app/saved/text_lines.h"
@@ -17,25 +18,14 @@
 namespace {
 
 constexpr std::string_view kMagic = "vorna replay ";
+// The format written; format 1 has no format word on the version line.
+constexpr std::string_view kFormatWord = " format ";
+constexpr std::string_view kFormat = "2";
 constexpr int kLargestVolume = 100;
 // A frame longer than a day is no measurement of this program's.
 constexpr double kLongestFrameMs = 24.0 * 3600.0 * 1000.0;
 // Frames are counted in a long; far more than a recording of years.
 constexpr long long kLargestFrame = 1'000'000'000'000LL;
-
-bool ReadMs(std::string_view word, double& ms)
-{
-    const std::string text(word);
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > kLongestFrameMs)
-        return false;
-    ms = v;
-    return true;
-}
 
 // Reads the lines after the version line into `replay`; false with `error`.
 class ReplayReader {
@@ -74,7 +64,8 @@ private:
     {
         if (header < kHeaderLines)
             return "its '" + std::string(kHeaderNames[header]) + " ...' line";
-        return "'key " + std::to_string(NextFrame()) + " KEY down|up', 'frame " + std::to_string(NextFrame()) +
+        return "'key " + std::to_string(NextFrame()) + " KEY down|up', 'us " + std::to_string(NextFrame()) +
+               " US...', 'ms " + std::to_string(NextFrame()) + " COUNT MS', 'frame " + std::to_string(NextFrame()) +
                " MS' or 'rank N'";
     }
 
@@ -135,11 +126,13 @@ private:
             replay.ranks.push_back(static_cast<int>(n));
             return true;
         }
+        if (w.size() >= 3 && (w[0] == "us" || w[0] == "ms"))
+            return ReadFrameLine(w, NextFrame(), kLongestFrameMs, replay.frameMs);
         if (w.size() < 3 || !ParseCount(w[1], kLargestFrame, n) || n != NextFrame())
             return false;
         if (w[0] == "frame" && w.size() == 3) {
             double ms = 0.0;
-            if (!ReadMs(w[2], ms))
+            if (!ReadMsWord(w[2], kLongestFrameMs, ms))
                 return false;
             replay.frameMs.push_back(ms);
             return true;
@@ -180,11 +173,20 @@ ReplayReading ReadReplayText(std::string_view text, std::string_view version)
         reading.error = "it is not a vorna replay (its first line is not 'vorna replay VERSION')";
         return reading;
     }
-    const std::string_view recordedBy = lines[0].substr(kMagic.size());
+    std::string_view recordedBy = lines[0].substr(kMagic.size());
+    const size_t formatAt = recordedBy.find(kFormatWord);
+    const std::string_view format = formatAt == std::string_view::npos ? "1" : recordedBy.substr(formatAt + kFormatWord.size());
+    recordedBy = recordedBy.substr(0, formatAt);
     if (recordedBy != version) {
         reading.outcome = ReplayReading::OtherVersion;
         reading.error = "it was recorded by vorna " + PrintableText(std::string(recordedBy), 30) +
                         " and only replays of vorna " + std::string(version) + " can be played";
+        return reading;
+    }
+    if (format != "1" && format != kFormat) {
+        reading.outcome = ReplayReading::OtherVersion;
+        reading.error = "it is of replay format " + PrintableText(std::string(format), 10) + " and vorna " +
+                        std::string(version) + " plays formats 1 and " + std::string(kFormat);
         return reading;
     }
     size_t wholeLines = lines.size();
@@ -210,7 +212,8 @@ ReplayReading ReadReplayText(std::string_view text, std::string_view version)
 
 std::string ReplayHeaderText(const Replay& start, std::string_view version)
 {
-    return std::string(kMagic) + std::string(version) + "\n" + "seed " + std::to_string(start.seed) + "\n" +
+    return std::string(kMagic) + std::string(version) + std::string(kFormatWord) + std::string(kFormat) + "\n" +
+           "seed " + std::to_string(start.seed) + "\n" +
            "resolution " + ResolutionOrFirst(start.resolutionIndex).name + "\n" + "sound " +
            std::to_string(start.effectsVolume) + "\n" + "music " + std::to_string(start.musicVolume) + "\n" +
            "camera " + (start.nearCamera ? "near" : "far") + "\n" + ContinueLineText(start);

@@ -13,6 +13,7 @@
 
 ReplayRecorder::~ReplayRecorder()
 {
+    Write(frames.Finish());
     if (fd >= 0)
         close(fd);
 }
@@ -36,16 +37,18 @@ void ReplayRecorder::Start(const Replay& start, std::string_view version)
 
 void ReplayRecorder::Key(long frame, int virtualKey, bool pressed)
 {
+    Write(frames.Finish());
     Write(ReplayKeyLine(frame, virtualKey, pressed));
 }
 
 void ReplayRecorder::Frame(long frame, double ms)
 {
-    Write(ReplayFrameLine(frame, ms));
+    Write(frames.Add(frame, ms));
 }
 
 void ReplayRecorder::Rank(int rank)
 {
+    Write(frames.Finish());
     Write(ReplayRankLine(rank));
 }
 

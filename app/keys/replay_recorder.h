@@ -1,10 +1,13 @@
 // Writing a replay as the game goes (see replay_file.h): every line goes to
-// the file in one write of its own as it happens, so a recording survives a
-// crash up to its last frame.
+// the file in one write of its own as it happens, a line of frames once its
+// run ends or holds a second of paced play, so a recording cut off by a
+// crash plays up to its last line.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "app/keys/replay_frames.h"
 
 struct Replay;
 
@@ -34,4 +37,5 @@ private:
 
     int fd = -1;
     std::string path;
+    FrameLineWriter frames;
 };

@@ -74,6 +74,8 @@ bool LoadRendererPlugin(const std::string& path, std::string& error)
     table.GFXSaveScreenshot =
         reinterpret_cast<GfxSaveScreenshotFn>(SDL_LoadFunction(handle, VORNA_GFX_SCREENSHOT_NAME));
     table.GFXLastError = reinterpret_cast<GfxLastErrorFn>(SDL_LoadFunction(handle, VORNA_GFX_LAST_ERROR_NAME));
+    table.GFXSetFrameOptions =
+        reinterpret_cast<GfxSetFrameOptionsFn>(SDL_LoadFunction(handle, VORNA_GFX_FRAME_OPTIONS_NAME));
     SDL_ClearError();
 
     pluginHandle = handle;

@@ -76,6 +76,31 @@ const SettingKey kKeys[] = {
      [](const KeptSettings& s) { return std::string(s.startup.windowed ? "yes" : "no"); }},
 };
 
+// Keys written only when the file had them: the player sets them by hand.
+// Their default is no value.
+struct OptionalKey {
+    const char* name;
+    const char* takes;
+    bool (*read)(std::string_view value, int& number);
+    std::string (*write)(int number);
+    std::optional<int>& (*value)(KeptSettings& settings);
+};
+
+const OptionalKey kOptionalKeys[] = {
+    {"max_fps", "a whole number from 0 to 1000", ReadMaxFps, [](int fps) { return std::to_string(fps); },
+     [](KeptSettings& s) -> std::optional<int>& { return s.maxFps; }},
+    {"render_scale", "auto, 1, 2, 3 or 4", ReadRenderScale, RenderScaleText,
+     [](KeptSettings& s) -> std::optional<int>& { return s.renderScale; }},
+};
+
+const OptionalKey* FindOptionalKey(std::string_view name)
+{
+    for (const OptionalKey& key : kOptionalKeys)
+        if (name == key.name)
+            return &key;
+    return nullptr;
+}
+
 const SettingKey* FindKey(std::string_view name)
 {
     for (const SettingKey& key : kKeys)
@@ -155,7 +180,8 @@ bool KeptSettings::SameValues(const KeptSettings& other) const
 {
     return effectsVolume == other.effectsVolume && musicVolume == other.musicVolume &&
            nearCamera == other.nearCamera && startup.rendererIndex == other.startup.rendererIndex &&
-           startup.resolutionIndex == other.startup.resolutionIndex && startup.windowed == other.startup.windowed;
+           startup.resolutionIndex == other.startup.resolutionIndex && startup.windowed == other.startup.windowed &&
+           maxFps == other.maxFps && renderScale == other.renderScale;
 }
 
 namespace {
@@ -213,6 +239,17 @@ SettingsReading ReadSettingsText(std::string_view text)
             continue;
         }
         const std::string_view value = Trimmed(line.substr(equals + 1));
+        if (const OptionalKey* optional = FindOptionalKey(name)) {
+            int read = 0;
+            if (optional->read(value, read)) {
+                optional->value(reading.settings) = read;
+            } else {
+                optional->value(reading.settings).reset();
+                reading.problems.push_back("line " + std::to_string(number) + ": " + optional->name + " = '" +
+                                           Shown(value) + "' is not " + optional->takes + "; the default holds");
+            }
+            continue;
+        }
         const SettingKey* key = FindKey(name);
         if (!key) {
             reading.settings.otherLines.emplace_back(line);
@@ -236,6 +273,10 @@ std::string SettingsText(const KeptSettings& settings)
     std::string text = std::string(kHeading) + "\n";
     for (const SettingKey& key : kKeys)
         text += std::string(key.name) + " = " + key.write(settings) + "\n";
+    KeptSettings copy = settings;
+    for (const OptionalKey& key : kOptionalKeys)
+        if (const std::optional<int>& value = key.value(copy))
+            text += std::string(key.name) + " = " + key.write(*value) + "\n";
     for (const std::string& line : settings.otherLines)
         text += line + "\n";
     for (const Section& section : kSections) {

@@ -8,6 +8,8 @@
 //   renderer = glide
 //   resolution = 640x480
 //   windowed = no
+//   max_fps = 0                 only when the player has written it: a frame
+//   render_scale = auto         cap (0: unpaced) and the render scale
 //
 //   [keys]                      the player's own keys (key_bindings.h)
 //   up = Up, W
@@ -22,6 +24,7 @@
 // [heading] (other headings are no "key = value" lines).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,8 @@ struct KeptSettings {
     int musicVolume = SoundSystem::kDefaultMusicVolume;      // 0..100
     bool nearCamera = false;
     StartupSettings startup;  // renderer, resolution, windowed
+    std::optional<int> maxFps;       // frames a second at most, 0 unpaced; none: the display's rate
+    std::optional<int> renderScale;  // 1..4 or kRenderScaleAuto; none: 1
     std::vector<std::string> otherLines;  // comments and "key = value" lines of unknown keys
     KeyBindings keys;                     // from the [keys] section
     std::vector<std::string> keysLines;   // of the [keys] section, as written

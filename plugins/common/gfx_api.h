@@ -31,6 +31,14 @@ struct GfxVertex {
     float v;
 };
 
+// How frames are drawn and presented, handed to GFXSetFrameOptions before
+// GFXOpenWindow.
+struct GfxFrameOptions {
+    int32_t framesPerSecond;  // the pace of presented frames; 0: as fast as they come
+    int32_t displayRate;      // 1: framesPerSecond is the display's refresh, which a synced swap may keep
+    int32_t renderScale;      // 1..4: drawn that many times larger in each direction than W x H
+};
+
 // A texture style: which texture a polygon uses and how it is blended.
 // Owned by the plug-in; a pointer from GFXGetTexStyle stays valid until the
 // plug-in is unloaded.
@@ -55,6 +63,7 @@ enum GfxKind : int32_t {
 }  // extern "C"
 
 static_assert(sizeof(GfxVertex) == 36, "GfxVertex must be nine packed floats");
+static_assert(sizeof(GfxFrameOptions) == 12, "GfxFrameOptions must be three 32-bit integers");
 static_assert(sizeof(TexStyle) == 8, "TexStyle must be two 32-bit integers");
 
 // The 24 entry points in binding order: X(name, result, parameters, arguments).
@@ -106,7 +115,8 @@ static_assert(sizeof(TexStyle) == 8, "TexStyle must be two 32-bit integers");
     X(GFXSetClearColor, void, (int color), (color))
 
 // Optional export beside the 24: write the last presented frame as a PNG of
-// W x H pixels. True on success. The executable never requires it.
+// its drawn size (W x H times the render scale). True on success. The
+// executable never requires it.
 #define VORNA_GFX_SCREENSHOT_NAME "GFXSaveScreenshot"
 typedef bool (*GfxSaveScreenshotFn)(const char* path);
 
@@ -115,6 +125,11 @@ typedef bool (*GfxSaveScreenshotFn)(const char* path);
 // plug-in; empty while neither has failed. The executable never requires it.
 #define VORNA_GFX_LAST_ERROR_NAME "GFXLastError"
 typedef const char* (*GfxLastErrorFn)(void);
+
+// Optional export: how the next GFXOpenWindow draws and presents. Without
+// it (or before it is called) frames come unpaced at scale 1.
+#define VORNA_GFX_FRAME_OPTIONS_NAME "GFXSetFrameOptions"
+typedef void (*GfxSetFrameOptionsFn)(const GfxFrameOptions* options);
 
 // Function pointer types GfxGetIDFn, GfxInitializeFn, ... one per entry point.
 #define VORNA_GFX_DECLARE_TYPE(name, result, params, args) typedef result(*name##Fn) params;
@@ -133,4 +148,5 @@ VORNA_GFX_FUNCTIONS(VORNA_GFX_DECLARE_EXPORT)
 #undef VORNA_GFX_DECLARE_EXPORT
 VORNA_EXPORT bool GFXSaveScreenshot(const char* path);
 VORNA_EXPORT const char* GFXLastError(void);
+VORNA_EXPORT void GFXSetFrameOptions(const GfxFrameOptions* options);
 #endif

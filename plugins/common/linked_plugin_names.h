@@ -35,3 +35,4 @@
 #define GFXSetClearColor VORNA_LINKED_NAME(GFXSetClearColor)
 #define GFXSaveScreenshot VORNA_LINKED_NAME(GFXSaveScreenshot)
 #define GFXLastError VORNA_LINKED_NAME(GFXLastError)
+#define GFXSetFrameOptions VORNA_LINKED_NAME(GFXSetFrameOptions)

@@ -25,6 +25,27 @@ int screenHeight = kResolutions[0].height;
 bool active = true;
 // Why GFXInitialize or GFXOpenWindow failed last; empty while neither has.
 std::string lastError;
+// From GFXSetFrameOptions: swaps wait for the board's retrace at this rate
+// (0: never), and the board is renderScale times the screen in each
+// direction, the vertices scaled to it.
+int swapRate = 0;
+int renderScale = 1;
+constexpr int kLargestRenderScale = 4;
+std::vector<GfxVertex> scaledVertices;
+
+// The vertices as the board of renderScale times the screen takes them.
+GfxVertex* ScaledToBoard(GfxVertex* vertices, int count)
+{
+    if (renderScale == 1)
+        return vertices;
+    scaledVertices.assign(vertices, vertices + count);
+    const float scale = static_cast<float>(renderScale);
+    for (GfxVertex& v : scaledVertices) {
+        v.x *= scale;
+        v.y *= scale;
+    }
+    return scaledVertices.data();
+}
 
 // The backend before the manager: it must outlive it.
 GlideTextures glideTextures;
@@ -78,6 +99,9 @@ bool GFXInitialize()
 bool GFXOpenWindow(int resolution, void* window, bool)
 {
     grSstSelect(0);
+    grSstScreenScaleExt(static_cast<FxU32>(renderScale));
+    if (swapRate > 0)
+        grRetraceRateExt(static_cast<FxU32>(swapRate));
     context = grSstWinOpen(window, ScreenResolution(resolution), GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
                            GR_ORIGIN_LOWER_LEFT, 2, 1);
     if (!context) {
@@ -135,7 +159,7 @@ void GFXClearBuffer()
 
 void GFXSwapBuffer()
 {
-    grBufferSwap(0);
+    grBufferSwap(swapRate > 0 ? 1 : 0);
 }
 
 void GFXActivate()
@@ -156,7 +180,9 @@ void GFXDrawLine(GfxVertex* a, GfxVertex* b)
 {
     if (!a || !b || glideTextures.DrawingBlocked())
         return;
-    grDrawLine(a, b);
+    GfxVertex ends[2] = {*a, *b};
+    GfxVertex* scaled = ScaledToBoard(ends, 2);
+    grDrawLine(&scaled[0], &scaled[1]);
 }
 
 void GFXDrawPolygon(GfxVertex* vertices, int count)
@@ -171,7 +197,8 @@ void GFXDrawPolygon(GfxVertex* vertices, int count)
     }
     if (glideTextures.DrawingBlocked())
         return;
-    grDrawVertexArrayContiguous(GR_POLYGON, static_cast<FxU32>(count), vertices, sizeof(GfxVertex));
+    grDrawVertexArrayContiguous(GR_POLYGON, static_cast<FxU32>(count), ScaledToBoard(vertices, count),
+                                sizeof(GfxVertex));
 }
 
 void GFXTexFilterBilinear()
@@ -246,9 +273,17 @@ void GFXSetClearColor(int color)
     SetUpFog(clearColour);
 }
 
+void GFXSetFrameOptions(const GfxFrameOptions* options)
+{
+    if (!options)
+        return;
+    swapRate = options->framesPerSecond > 0 ? options->framesPerSecond : 0;
+    renderScale = options->renderScale >= 1 && options->renderScale <= kLargestRenderScale ? options->renderScale : 1;
+}
+
 bool GFXSaveScreenshot(const char* path)
 {
-    return context && SaveFrontBufferPng(path, screenWidth, screenHeight);
+    return context && SaveFrontBufferPng(path, screenWidth * renderScale, screenHeight * renderScale);
 }
 
 const char* GFXLastError()

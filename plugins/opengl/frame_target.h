@@ -1,4 +1,6 @@
-// Where the game's W x H picture is drawn and how it reaches the window.
+// Where the game's picture is drawn and how it reaches the window. The
+// picture is the screen's W x H, or that times the render scale in each
+// direction (the projection stays W x H, see gl_render_state.h).
 //
 // Where the driver offers framebuffer objects, the picture is drawn into an
 // off-screen frame buffer of exactly W x H pixels, and each swap scales it
@@ -26,6 +28,6 @@ void BeginFrame();
 // Shows the finished frame in the window.
 void PresentFrame();
 
-// Writes the last presented frame as a W x H RGB PNG, top row first. False
+// Writes the last presented frame as an RGB PNG of the picture's size, top row first. False
 // before the first frame was presented or when the file cannot be written.
 bool SaveFrameAsPng(const char* path);

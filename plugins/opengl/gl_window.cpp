@@ -6,11 +6,31 @@
 #include <cstdlib>
 #include <string>
 
+#include "plugins/common/frame_pacer.h"
+
 namespace {
 
 SDL_Window* gameWindow = nullptr;
 SDL_GLContext context = nullptr;
 std::string lastError;
+
+struct SwapPace {
+    int framesPerSecond = 0;
+    bool displayRate = false;
+} swapPace;
+FramePacer swapTimer;
+
+// The synced swap at the display's rate (adaptive where the driver offers
+// it), else a timer at the asked rate; no sync when unpaced or capped.
+void StartSwapPacing()
+{
+    swapTimer.SetRate(0);
+    if (swapPace.displayRate && swapPace.framesPerSecond > 0 &&
+        (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0))
+        return;
+    SDL_GL_SetSwapInterval(0);  // a driver that cannot leave it stays as it is
+    swapTimer.SetRate(swapPace.framesPerSecond);
+}
 
 bool MessageBoxesWanted()
 {
@@ -84,6 +104,7 @@ bool OpenGLContext(void* window, int width, int height, bool windowed)
         return false;
     }
     context = created;
+    StartSwapPacing();
     return true;
 }
 
@@ -110,10 +131,18 @@ void GLDrawableSize(int& width, int& height)
         SDL_GL_GetDrawableSize(gameWindow, &width, &height);
 }
 
+void PaceGLSwaps(int framesPerSecond, bool displayRate)
+{
+    swapPace = SwapPace{framesPerSecond, displayRate};
+}
+
 void PresentGLFrame()
 {
-    if (gameWindow && context)
-        SDL_GL_SwapWindow(gameWindow);
+    if (!gameWindow || !context)
+        return;
+    SDL_GL_SwapWindow(gameWindow);
+    // After the swap, so that it returns at the frame's time, steadily.
+    swapTimer.WaitForFrameTime();
 }
 
 void* GLFunction(const char* name)

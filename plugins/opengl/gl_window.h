@@ -19,7 +19,12 @@ bool HasGLContext();
 // The drawable area of the window in pixels.
 void GLDrawableSize(int& width, int& height);
 
-// Shows the finished back buffer.
+// How swaps are paced from the next OpenGLContext on: framesPerSecond 0
+// unpaced; at the display's rate (displayRate) by the driver's synced swap,
+// adaptive where offered, else by a timer; any other rate by a timer.
+void PaceGLSwaps(int framesPerSecond, bool displayRate);
+
+// Shows the finished back buffer, at its time when paced.
 void PresentGLFrame();
 
 // The address of an OpenGL function the context offers beyond OpenGL 1.1,

@@ -21,6 +21,10 @@ Identification identification = {"OpenGL", 1.0f};
 
 Resolution screen = kResolutions[0];
 
+// Drawn this many times larger in each direction than the screen.
+int renderScale = 1;
+constexpr int kLargestRenderScale = 4;
+
 // The backend before the manager: it must outlive it.
 OpenGLTextures glTextures;
 TextureManager textures(glTextures);
@@ -43,7 +47,8 @@ bool GFXOpenWindow(int resolution, void* window, bool windowed)
     glTextures.SetScaleStorage(&identification.tScale);
     if (!OpenGLContext(window, screen.width, screen.height, windowed))
         return false;
-    OpenFrameTarget(screen.width, screen.height);
+    // The same projection onto a picture renderScale times larger.
+    OpenFrameTarget(screen.width * renderScale, screen.height * renderScale);
     SetUpRenderState(screen.width, screen.height);
     return true;
 }
@@ -152,6 +157,14 @@ bool GFXUseTexStylePtr(TexStyle* style)
 float GFXGetTexSize(int style)
 {
     return textures.TexSize(style);
+}
+
+void GFXSetFrameOptions(const GfxFrameOptions* options)
+{
+    if (!options)
+        return;
+    PaceGLSwaps(options->framesPerSecond, options->displayRate != 0);
+    renderScale = options->renderScale >= 1 && options->renderScale <= kLargestRenderScale ? options->renderScale : 1;
 }
 
 bool GFXSaveScreenshot(const char* path)

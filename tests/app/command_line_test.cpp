@@ -19,7 +19,8 @@ TEST(CommandLine, ParsesEveryOption)
     std::string error;
     ASSERT_TRUE(Parse({"--renderer", "opengl", "--resolution=1024x768", "--windowed", "--no-setup", "--data", "d",
                        "--plugin", "p.so", "--seed", "42", "--fixed-step", "0.02", "--frames", "5", "--script",
-                       "s.txt", "--screenshot", "3:a.png", "--screenshot", "5:b.png"},
+                       "s.txt", "--screenshot", "3:a.png", "--screenshot", "5:b.png", "--max-fps", "0",
+                       "--render-scale", "auto"},
                       o, error))
         << error;
     EXPECT_EQ(o.rendererIndex, 1);
@@ -35,6 +36,24 @@ TEST(CommandLine, ParsesEveryOption)
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[1].frame, 5);
     EXPECT_EQ(o.screenshots[1].path, "b.png");
+    EXPECT_EQ(o.maxFps, 0);
+    EXPECT_EQ(o.renderScale, kRenderScaleAuto);
+}
+
+TEST(CommandLine, FrameCapAndRenderScaleTakeTheirRanges)
+{
+    for (const char* fps : {"1", "60", "1000"}) {
+        LaunchOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse({"--max-fps", fps}, o, error)) << error;
+        EXPECT_EQ(o.maxFps, std::stoi(fps));
+    }
+    for (const char* scale : {"1", "4"}) {
+        LaunchOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse({"--render-scale", scale}, o, error)) << error;
+        EXPECT_EQ(o.renderScale, std::stoi(scale));
+    }
 }
 
 TEST(CommandLine, RejectsBadOptionsNamingThem)
@@ -43,6 +62,8 @@ TEST(CommandLine, RejectsBadOptionsNamingThem)
         {"--renderer", "vulkan"}, {"--resolution", "320x200"}, {"--frames", "0"},     {"--frames", "x"},
         {"--fixed-step", "-1"},   {"--fixed-step", "nan"},     {"--screenshot", "3"}, {"--screenshot", "x:a"},
         {"--seed", "-4"},         {"--bogus"},                 {"--frames"},
+        {"--max-fps", "-1"},      {"--max-fps", "1001"},       {"--max-fps", "60.5"}, {"--max-fps", ""},
+        {"--render-scale", "0"},  {"--render-scale", "5"},     {"--render-scale", "Auto"},
     };
     for (const auto& args : bad) {
         LaunchOptions o;

@@ -18,11 +18,14 @@ constexpr FxI32 kMaxDepth = 0xFFFF;
 
 bool ValidUnit(GrChipID_t tmu) { return tmu >= GR_TMU0 && tmu < kTmuCount; }
 
-bool ResolutionSize(GrScreenResolution_t r, int& w, int& h)
+constexpr FxU32 kLargestScreenScale = 4;
+constexpr FxU32 kLargestRetraceRate = 1000;
+
+bool ResolutionSize(GrScreenResolution_t r, int& w, int& h, int scale)
 {
     for (int i = 0; i < kResolutionCount; ++i) {
         if (kResolutionCodes[i] == r) {
-            w = kResolutions[i].width, h = kResolutions[i].height;
+            w = kResolutions[i].width * scale, h = kResolutions[i].height * scale;
             return true;
         }
     }
@@ -80,7 +83,7 @@ GLIDE_API GrContext_t grSstWinOpen(void* window, GrScreenResolution_t resolution
 {
     Board& board = TheBoard();
     int w = 0, h = 0;
-    if (!board.initialized || board.selected != 0 || !ResolutionSize(resolution, w, h) ||
+    if (!board.initialized || board.selected != 0 || !ResolutionSize(resolution, w, h, board.screenScale) ||
         format != GR_COLORFORMAT_ARGB || colorBuffers < 2 || auxBuffers < 0 ||
         (origin != GR_ORIGIN_LOWER_LEFT && origin != GR_ORIGIN_UPPER_LEFT))
         return 0;
@@ -158,7 +161,23 @@ GLIDE_API void grBufferClear(GrColor_t color, GrAlpha_t, FxU32 depth)
     TheBoard().Clear(ClearPixel(color), static_cast<uint16_t>(std::min<FxU32>(depth, kMaxDepth)));
 }
 
-GLIDE_API void grBufferSwap(FxU32) { TheBoard().Swap(); }
+GLIDE_API void grBufferSwap(FxU32 swapInterval) { TheBoard().Swap(swapInterval); }
+
+GLIDE_API FxBool grSstScreenScaleExt(FxU32 scale)
+{
+    if (scale < 1 || scale > kLargestScreenScale)
+        return FXFALSE;
+    TheBoard().screenScale = static_cast<int>(scale);
+    return FXTRUE;
+}
+
+GLIDE_API FxBool grRetraceRateExt(FxU32 perSecond)
+{
+    if (perSecond < 1 || perSecond > kLargestRetraceRate)
+        return FXFALSE;
+    TheBoard().SetRetraceRate(static_cast<int>(perSecond));
+    return FXTRUE;
+}
 
 GLIDE_API void grClipWindow(FxU32 minX, FxU32 minY, FxU32 maxX, FxU32 maxY)
 {

@@ -14,6 +14,10 @@ namespace glide3x {
 
 namespace {
 
+constexpr int kStartRetraceRate = 60;
+// Swaps wait for no more retraces than this.
+constexpr FxU32 kLongestSwapInterval = 4;
+
 // Commands per batch: the threads start on a batch this long while the
 // caller records the next one. Long enough that even a batch of small
 // triangles spreads over many bands, so many threads share it.
@@ -37,7 +41,7 @@ Board& TheBoard()
     return board;
 }
 
-Board::Board() = default;
+Board::Board() { retrace.SetRate(kStartRetraceRate); }
 Board::~Board() { Close(); }
 
 bool Board::Open(void* window, int width, int height, GrOriginLocation_t originLocation)
@@ -220,7 +224,7 @@ void Board::ShowWaitingFrame()
     presenter->Present(fb.color[fb.front()].data(), origin == GR_ORIGIN_LOWER_LEFT);
 }
 
-void Board::Swap()
+void Board::Swap(FxU32 interval)
 {
     if (!open)
         return;
@@ -238,6 +242,9 @@ void Board::Swap()
     frameWaiting = presenter && passThrough;
     if (!presentAtNextSwap)
         ShowWaitingFrame();
+    // Last, so that the swap returns at the retrace's time, steadily.
+    for (FxU32 i = 0; i < std::min(interval, kLongestSwapInterval); ++i)
+        retrace.WaitForFrameTime();
 }
 
 bool Board::Read(GrBuffer_t buffer, int x, int y, int width, int height, int strideBytes, void* dst)

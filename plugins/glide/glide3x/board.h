@@ -8,6 +8,7 @@
 
 #include "glide.h"
 #include "pipeline.h"
+#include "plugins/common/frame_pacer.h"
 #include "raster_band.h"
 #include "raster_threads.h"
 #include "texture_unit.h"
@@ -53,6 +54,7 @@ public:
 
     bool initialized = false;
     int selected = 0;
+    int screenScale = 1;  // the next board's size: its resolution's times this
 
     // Context.
     bool Open(void* window, int width, int height, GrOriginLocation_t origin);
@@ -74,7 +76,9 @@ public:
     // default, at the next swap while the raster threads draw that one.
     // The swap hands the frame's last batch to the raster threads and
     // returns without waiting for it; the next batch waits.
-    void Swap();
+    // With an interval the swap then waits for that many retraces.
+    void Swap(FxU32 interval = 0);
+    void SetRetraceRate(int perSecond) { retrace.SetRate(perSecond); }
     void Flush();
     // Flush, and show the swapped frame still waiting to be shown.
     void Finish();
@@ -117,6 +121,7 @@ private:
     RasterThreads threads;
     // The colour buffer the batch handed over last draws into.
     int drawnInto = 1;
+    FramePacer retrace;
 };
 
 Board& TheBoard();

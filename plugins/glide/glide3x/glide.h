@@ -233,7 +233,10 @@ GLIDE_API void grDrawTriangle(const void* a, const void* b, const void* c);
 GLIDE_API void grDrawLine(const void* a, const void* b);
 
 GLIDE_API void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU32 depth);
-GLIDE_API void grBufferSwap(FxU32 swapInterval);  // the layer never waits for a retrace
+// swapInterval 0: at once; n > 0: at the n-th retrace from the last one, the
+// retraces coming at the rate of grRetraceRateExt (60 a second until it is
+// called), timed by a sleep.
+GLIDE_API void grBufferSwap(FxU32 swapInterval);
 GLIDE_API void grClipWindow(FxU32 minX, FxU32 minY, FxU32 maxX, FxU32 maxY);
 
 GLIDE_API void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t factor, GrCombineLocal_t local,
@@ -290,3 +293,13 @@ GLIDE_API FxBool grLfbReadRegion(GrBuffer_t buffer, FxU32 x, FxU32 y, FxU32 widt
 GLIDE_API void grRasterThreads(int count);
 // Waits until every call made so far has reached the buffers.
 GLIDE_API void grFinish(void);
+
+// ------------------------------------------------ extensions of this layer
+// The board that the next grSstWinOpen opens is `scale` times the size of
+// its resolution in each direction (1 to 4; 1 until this is called), its
+// buffers as many times larger. Any other scale is refused (FXFALSE) and the
+// last one holds.
+GLIDE_API FxBool grSstScreenScaleExt(FxU32 scale);
+// The retraces a second that a swap with an interval waits for (1 to 1000);
+// 0 and anything larger are refused and the last rate holds.
+GLIDE_API FxBool grRetraceRateExt(FxU32 perSecond);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/keys/replay_file.h"
+#include "app/keys/replay_frames.h"
 #include "kernel/virtual_keys.h"
 
 namespace {
@@ -149,6 +150,135 @@ TEST(ReplayFile, DamageIsRefusedNamingTheLine)
         {good + "frame 3 5\nframe 2 5", ReplayReading::Damaged, "line 8"},  // a cut line does not hide a damaged one
         {good + std::string("frame 2 5\0\n", 11), ReplayReading::Damaged, "line 8"},
         {good + std::string("key 2 Up\0x down\n", 16), ReplayReading::Damaged, "line 8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ReplayReading r = ReadReplayText(c.text, kVersion);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_NE(r.error.find(c.said), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A replay of `durations` as the recorder writes it.
+std::string Recorded(const std::vector<double>& durations)
+{
+    FrameLineWriter writer;
+    std::string text = Header();
+    long frame = 0;
+    for (double ms : durations)
+        text += writer.Add(++frame, ms);
+    return text + writer.Finish();
+}
+
+// Paced frames: a period and a wake-up that wanders by tens of microseconds.
+std::vector<double> PacedFrames(int count)
+{
+    std::vector<double> ms;
+    unsigned noise = 12345;
+    for (int i = 0; i < count; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        ms.push_back(static_cast<double>(16667 + static_cast<int>((noise >> 16) % 121) - 60) / 1000.0);
+    }
+    return ms;
+}
+
+TEST(ReplayFrames, EveryRunOfFramesReadsBackToTheSameBits)
+{
+    const std::vector<double> sixtieth(150, 1000.0 / 60.0);
+    std::vector<double> mixed = PacedFrames(70);
+    mixed.insert(mixed.end(), {1.0 / 3.0, 1.0 / 3.0, 0.0, 0.0, 20.0, 20.0, 20.0, 86'400'000.0, 0.001, 0.1 + 0.2});
+    mixed.insert(mixed.end(), sixtieth.begin(), sixtieth.end());
+    const struct {
+        const char* what;
+        std::vector<double> durations;
+    } cases[] = {
+        {"paced", PacedFrames(500)},
+        {"a fixed step of a sixtieth", sixtieth},
+        {"a fixed step of whole microseconds", std::vector<double>(130, 20.0)},
+        {"everything", mixed},
+        {"one frame", {16.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Recorded(c.durations);
+        const ReplayReading r = ReadReplayText(text, kVersion);
+        ASSERT_EQ(r.outcome, ReplayReading::Read) << r.error << "\n" << text;
+        ASSERT_EQ(r.replay.frameMs.size(), c.durations.size());
+        for (size_t i = 0; i < c.durations.size(); ++i)
+            ASSERT_EQ(r.replay.frameMs[i], c.durations[i]) << i;  // exactly, not nearly
+    }
+}
+
+// A minute at 60 frames a second, paced or fixed-step, in a few kilobytes.
+TEST(ReplayFrames, AMinuteOfPlayTakesLittleRoom)
+{
+    const size_t header = Header().size();
+    EXPECT_LT(Recorded(PacedFrames(3600)).size() - header, size_t{20} * 1024);
+    EXPECT_LT(Recorded(std::vector<double>(3600, 1000.0 / 60.0)).size() - header, size_t{4} * 1024);
+}
+
+TEST(ReplayFrames, KeysAndRanksSplitTheRunsWhereTheyHappen)
+{
+    FrameLineWriter writer;
+    std::string text = Header();
+    text += writer.Add(1, 20.0);
+    text += writer.Add(2, 20.0);
+    text += writer.Finish();
+    text += ReplayKeyLine(3, Vk::Space, true);
+    text += writer.Add(3, 20.0);
+    text += writer.Finish();
+    text += ReplayRankLine(0);
+    text += writer.Add(4, 20.0);
+    text += writer.Finish();
+    const ReplayReading r = ReadReplayText(text, kVersion);
+    ASSERT_EQ(r.outcome, ReplayReading::Read) << r.error << "\n" << text;
+    EXPECT_EQ(r.replay.frameMs, std::vector<double>(4, 20.0));
+    ASSERT_EQ(r.replay.keys.size(), 1u);
+    EXPECT_EQ(r.replay.keys[0].frame, 3);
+    EXPECT_EQ(r.replay.ranks, std::vector<int>{0});
+}
+
+TEST(ReplayFrames, ReplaysOfTheFirstFormatStillPlay)
+{
+    const std::string text = "vorna replay 1.2.3\nseed 7\nresolution 800x600\nsound 50\nmusic 30\ncamera far\n"
+                             "key 1 Enter down\nframe 1 16.713000000000001\nframe 2 0.30000000000000004\n";
+    const ReplayReading r = ReadReplayText(text, kVersion);
+    ASSERT_EQ(r.outcome, ReplayReading::Read) << r.error;
+    EXPECT_EQ(r.replay.seed, 7u);
+    EXPECT_EQ(r.replay.frameMs, (std::vector<double>{16.713000000000001, 0.1 + 0.2}));
+    EXPECT_EQ(r.replay.keys.size(), 1u);
+}
+
+TEST(ReplayFrames, DamagedRunsAndOtherFormatsAreRefused)
+{
+    const std::string good = Header() + "us 1 20000\n";
+    const struct {
+        std::string text;
+        ReplayReading::Outcome outcome;
+        const char* said;
+    } cases[] = {
+        {"vorna replay 1.2.3 format 3\nseed 1\n", ReplayReading::OtherVersion, "format 3"},
+        {"vorna replay 1.2.3 format \nseed 1\n", ReplayReading::OtherVersion, "format"},
+        {good + "us 3 20000\n", ReplayReading::Damaged, "line 8"},  // a frame left out
+        {good + "us 1 20000\n", ReplayReading::Damaged, "line 8"},  // a frame twice
+        {good + "us 2 +5\n", ReplayReading::Damaged, "line 8"},     // no first duration
+        {good + "us 2 5*0\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 5*\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 5--3\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 10-20\n", ReplayReading::Damaged, "line 8"},  // below zero
+        {good + "us 2 5+x\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 5 6\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 90000000000\n", ReplayReading::Damaged, "line 8"},  // longer than a day
+        {good + "us 2 5*99999999999\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 0 5\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 2 x\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 2 -1\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 2\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 16777216 5\n", ReplayReading::Damaged, "line 8"},  // more frames than a replay holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/keys/replay_file.h"
 #include "tests/support/run_vorna.h"
 
 namespace {
@@ -24,31 +25,35 @@ const Flood kFloods[] = {
     {"twice what the queue holds, no quit", kQueueCapacity + 100, 0, 6},
 };
 
-// The key and frame lines of a recorded replay.
+// The keys and frames of a recorded replay.
 struct Recorded {
     long keysOnFrame2 = 0, otherKeys = 0, lastFrame = 0;
     bool alternates = true;  // down, up, down, up ...
 };
 
+// The keys as the lines have them (the reader drops those of a frame that
+// never ran), the frames as the reader has them.
 Recorded ReadRecording(const std::string& path)
 {
     Recorded r;
-    std::istringstream in(ReadTextFile(path));
+    const std::string text = ReadTextFile(path);
+    const ReplayReading reading = ReadReplayText(text, "1.0.0");
+    EXPECT_EQ(reading.outcome, ReplayReading::Read) << reading.error;
+    r.lastFrame = static_cast<long>(reading.replay.frameMs.size());
+    std::istringstream in(text);
     bool nextDown = true;
     for (std::string word; in >> word;) {
-        if (word == "frame") {
-            in >> r.lastFrame;
-        } else if (word == "key") {
-            long frame = 0;
-            std::string key, state;
-            in >> frame >> key >> state;
-            if (frame == 2 && key == "Q") {
-                ++r.keysOnFrame2;
-                r.alternates = r.alternates && (state == "down") == nextDown;
-                nextDown = !nextDown;
-            } else {
-                ++r.otherKeys;
-            }
+        if (word != "key")
+            continue;
+        long frame = 0;
+        std::string key, state;
+        in >> frame >> key >> state;
+        if (frame == 2 && key == "Q") {
+            ++r.keysOnFrame2;
+            r.alternates = r.alternates && (state == "down") == nextDown;
+            nextDown = !nextDown;
+        } else {
+            ++r.otherKeys;
         }
     }
     return r;

@@ -1,6 +1,7 @@
 // settings.ini as text: what it says, what damage gives, what is written.
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
 #include "app/saved/settings_file.h"
 
 namespace {
@@ -12,6 +13,8 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame)
     s.musicVolume = 0;
     s.nearCamera = true;
     s.startup = {1, 2, true};
+    s.maxFps = 0;
+    s.renderScale = kRenderScaleAuto;
     s.otherLines = {"colour = blue"};
     const std::string text = SettingsText(s);
     EXPECT_EQ(text.rfind("# ", 0), 0u) << "a comment line first";
@@ -31,11 +34,17 @@ TEST(SettingsFile, NoTextGivesEveryDefault)
     EXPECT_EQ(r.settings.startup.rendererIndex, 0);
     EXPECT_EQ(r.settings.startup.resolutionIndex, 0);
     EXPECT_FALSE(r.settings.startup.windowed);
+    EXPECT_FALSE(r.settings.maxFps);
+    EXPECT_FALSE(r.settings.renderScale);
+    // The frame cap and the render scale are written only once set.
+    EXPECT_EQ(SettingsText(r.settings).find("max_fps"), std::string::npos);
+    EXPECT_EQ(SettingsText(r.settings).find("render_scale"), std::string::npos);
 }
 
 // Every value set away from its default; then one bad line for `key`.
 constexpr const char* kAllChanged =
-    "sound_volume = 80\nmusic_volume = 80\ncamera = near\nrenderer = opengl\nresolution = 800x600\nwindowed = yes\n";
+    "sound_volume = 80\nmusic_volume = 80\ncamera = near\nrenderer = opengl\nresolution = 800x600\nwindowed = yes\n"
+    "max_fps = 30\nrender_scale = 3\n";
 
 TEST(SettingsFile, AValueThatCannotBeUsedKeepsItsDefaultAndIsNamed)
 {
@@ -53,6 +62,10 @@ TEST(SettingsFile, AValueThatCannotBeUsedKeepsItsDefaultAndIsNamed)
         {"renderer = vulkan", "renderer", [](KeptSettings& s) { s.startup.rendererIndex = 0; }},
         {"resolution = 320x200", "resolution", [](KeptSettings& s) { s.startup.resolutionIndex = 0; }},
         {"windowed = maybe", "windowed", [](KeptSettings& s) { s.startup.windowed = false; }},
+        {"max_fps = 1001", "max_fps", [](KeptSettings& s) { s.maxFps.reset(); }},
+        {"max_fps = fast", "max_fps", [](KeptSettings& s) { s.maxFps.reset(); }},
+        {"render_scale = 0", "render_scale", [](KeptSettings& s) { s.renderScale.reset(); }},
+        {"render_scale = 8", "render_scale", [](KeptSettings& s) { s.renderScale.reset(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -60,7 +73,7 @@ TEST(SettingsFile, AValueThatCannotBeUsedKeepsItsDefaultAndIsNamed)
         const SettingsReading r = ReadSettingsText(std::string(kAllChanged) + c.line + "\n");
         ASSERT_EQ(r.problems.size(), 1u);
         EXPECT_NE(r.problems[0].find(c.key), std::string::npos) << r.problems[0];
-        EXPECT_NE(r.problems[0].find("line 7"), std::string::npos) << r.problems[0];
+        EXPECT_NE(r.problems[0].find("line 9"), std::string::npos) << r.problems[0];
         KeptSettings expected = changed;
         c.reset(expected);
         EXPECT_TRUE(r.settings.SameValues(expected));
