@@ -100,4 +100,28 @@ TEST(RenderScale, ThePictureIsDrawnLargerAndIsTheSamePicture)
     }
 }
 
+// Under X the Glide renderer presents through the window's own surface and
+// brings in no OpenGL library; the OpenGL renderer shows that the libraries
+// loaded are seen.
+TEST(GlideRenderer, LoadsNoOpenGLLibraryUnderX)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitized builds keep the OpenGL driver loaded for their leak check";
+#endif
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no X display";
+    for (const char* renderer : kRenderers) {
+        SCOPED_TRACE(renderer);
+        PlayerHome player;
+        RunOptions o;
+        o.args = {"--no-setup", "--renderer", renderer, "--fixed-step", "0.02", "--frames", "3"};
+        o.env = {{"SDL_VIDEODRIVER", "x11"}, {"LD_DEBUG", "libs"}};
+        const ProcessResult r = player.Run(o);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const bool openGL = r.output.find("libGL") != std::string::npos;
+        EXPECT_EQ(openGL, std::string(renderer) == "opengl");
+    }
+}
+
 }  // namespace
