@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/session_script.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,14 +93,8 @@ bool WriteSessionScript(const fs::path& dir, const fs::path& out)
     const fs::path log = dir / "levels.txt";
     if (Run({VORNA_BUILD_DIR "/vorna-levels", "--script", VORNA_BUILD_DIR "/data/ldata.txt"}, {}, log).exitCode != 0)
         return false;
-    std::istringstream in(ReadFile(log));
     std::ofstream script(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t space = line.find(' ');
-        script << std::atoi(line.substr(0, space).c_str()) + kMenuFrames << line.substr(space) << '\n';
-    }
+    script << session_script::AfterMenu(ReadFile(log), kMenuFrames);
     return static_cast<bool>(script);
 }
 

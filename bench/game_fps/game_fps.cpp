@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/session_script.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,14 +192,8 @@ bool WriteSessionScript(const fs::path& dir, int menuFrames, const fs::path& out
         std::fprintf(stderr, "game_fps: vorna-levels --script failed:\n%s", ReadFile(c.logFile).c_str());
         return false;
     }
-    std::istringstream in(ReadFile(c.logFile));
     std::ofstream script(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t space = line.find(' ');
-        script << std::atoi(line.substr(0, space).c_str()) + menuFrames << line.substr(space) << '\n';
-    }
+    script << session_script::AfterMenu(ReadFile(c.logFile), menuFrames);
     return static_cast<bool>(script);
 }
 

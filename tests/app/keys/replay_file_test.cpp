@@ -150,6 +150,25 @@ TEST(ReplayFile, DamageIsRefusedNamingTheLine)
         {good + "frame 3 5\nframe 2 5", ReplayReading::Damaged, "line 8"},  // a cut line does not hide a damaged one
         {good + std::string("frame 2 5\0\n", 11), ReplayReading::Damaged, "line 8"},
         {good + std::string("key 2 Up\0x down\n", 16), ReplayReading::Damaged, "line 8"},
+        // Runs of frames, and formats this program does not know.
+        {"vorna replay 1.2.3 format 3\nseed 1\n", ReplayReading::OtherVersion, "format 3"},
+        {"vorna replay 1.2.3 format \nseed 1\n", ReplayReading::OtherVersion, "format"},
+        {good + "us 3 20000\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 1 20000\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 +5\n", ReplayReading::Damaged, "line 8"},     // no first duration
+        {good + "us 2 5*0\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 5*\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 5--3\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 10-20\n", ReplayReading::Damaged, "line 8"},  // below zero
+        {good + "us 2 5+x\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 5 6\n", ReplayReading::Damaged, "line 8"},
+        {good + "us 2 90000000000\n", ReplayReading::Damaged, "line 8"},  // longer than a day
+        {good + "us 2 5*99999999999\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 0 5\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 2 x\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 2 -1\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 2\n", ReplayReading::Damaged, "line 8"},
+        {good + "ms 2 16777216 5\n", ReplayReading::Damaged, "line 8"},  // more frames than a replay holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,10 +177,6 @@ TEST(ReplayFile, DamageIsRefusedNamingTheLine)
         EXPECT_NE(r.error.find(c.said), std::string::npos) << r.error;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A replay of `durations` as the recorder writes it.
 std::string Recorded(const std::vector<double>& durations)
@@ -251,41 +266,6 @@ TEST(ReplayFrames, ReplaysOfTheFirstFormatStillPlay)
     EXPECT_EQ(r.replay.seed, 7u);
     EXPECT_EQ(r.replay.frameMs, (std::vector<double>{16.713000000000001, 0.1 + 0.2}));
     EXPECT_EQ(r.replay.keys.size(), 1u);
-}
-
-TEST(ReplayFrames, DamagedRunsAndOtherFormatsAreRefused)
-{
-    const std::string good = Header() + "us 1 20000\n";
-    const struct {
-        std::string text;
-        ReplayReading::Outcome outcome;
-        const char* said;
-    } cases[] = {
-        {"vorna replay 1.2.3 format 3\nseed 1\n", ReplayReading::OtherVersion, "format 3"},
-        {"vorna replay 1.2.3 format \nseed 1\n", ReplayReading::OtherVersion, "format"},
-        {good + "us 3 20000\n", ReplayReading::Damaged, "line 8"},  // a frame left out
-        {good + "us 1 20000\n", ReplayReading::Damaged, "line 8"},  // a frame twice
-        {good + "us 2 +5\n", ReplayReading::Damaged, "line 8"},     // no first duration
-        {good + "us 2 5*0\n", ReplayReading::Damaged, "line 8"},
-        {good + "us 2 5*\n", ReplayReading::Damaged, "line 8"},
-        {good + "us 2 5--3\n", ReplayReading::Damaged, "line 8"},
-        {good + "us 2 10-20\n", ReplayReading::Damaged, "line 8"},  // below zero
-        {good + "us 2 5+x\n", ReplayReading::Damaged, "line 8"},
-        {good + "us 2 5 6\n", ReplayReading::Damaged, "line 8"},
-        {good + "us 2 90000000000\n", ReplayReading::Damaged, "line 8"},  // longer than a day
-        {good + "us 2 5*99999999999\n", ReplayReading::Damaged, "line 8"},
-        {good + "ms 2 0 5\n", ReplayReading::Damaged, "line 8"},
-        {good + "ms 2 2 x\n", ReplayReading::Damaged, "line 8"},
-        {good + "ms 2 2 -1\n", ReplayReading::Damaged, "line 8"},
-        {good + "ms 2 2\n", ReplayReading::Damaged, "line 8"},
-        {good + "ms 2 16777216 5\n", ReplayReading::Damaged, "line 8"},  // more frames than a replay holds
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const ReplayReading r = ReadReplayText(c.text, kVersion);
-        EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_NE(r.error.find(c.said), std::string::npos) << r.error;
-    }
 }
 
 }  // namespace
