@@ -161,11 +161,16 @@ int main(int argc, char** argv)
 {
     int repeat = 3;
     int seconds = 20;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--repeat") == 0)
-            repeat = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::max(2, std::atoi(argv[i + 1]));
+    for (int i = 1; i < argc; i += 2) {
+        const int value = i + 1 < argc ? std::atoi(argv[i + 1]) : 0;
+        if (std::strcmp(argv[i], "--repeat") == 0 && value >= 1) {
+            repeat = value;
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && value >= 2) {
+            seconds = value;
+        } else {
+            std::fprintf(stderr, "usage: frames_bench [--repeat K] [--seconds S (2 or more)]\n");
+            return 2;
+        }
     }
     Bench b;
     b.dir = fs::temp_directory_path() / ("frames_bench." + std::to_string(getpid()));
