@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plugins/common/gfx_api.h"
+
 struct ScreenshotRequest {
     long frame = 0;
     std::string path;
@@ -44,7 +46,7 @@ const char* CommandLineUsage();
 // line and settings.ini take the same words.
 constexpr int kRenderScaleAuto = 0;
 constexpr int kLargestMaxFps = 1000;
-constexpr int kLargestRenderScale = 4;
+constexpr int kLargestRenderScale = kGfxLargestRenderScale;
 bool ReadMaxFps(std::string_view text, int& fps);
 bool ReadRenderScale(std::string_view text, int& scale);
 std::string RenderScaleText(int scale);

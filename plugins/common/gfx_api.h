@@ -63,6 +63,14 @@ enum GfxKind : int32_t {
 }  // extern "C"
 
 static_assert(sizeof(GfxVertex) == 36, "GfxVertex must be nine packed floats");
+// The largest render scale a plug-in takes, and the scale a plug-in draws
+// at for the one asked (1 for anything out of range).
+constexpr int kGfxLargestRenderScale = 4;
+inline int GfxUsableRenderScale(int asked)
+{
+    return asked >= 1 && asked <= kGfxLargestRenderScale ? asked : 1;
+}
+
 static_assert(sizeof(GfxFrameOptions) == 12, "GfxFrameOptions must be three 32-bit integers");
 static_assert(sizeof(TexStyle) == 8, "TexStyle must be two 32-bit integers");
 

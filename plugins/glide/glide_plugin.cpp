@@ -30,7 +30,6 @@ std::string lastError;
 // direction, the vertices scaled to it.
 int swapRate = 0;
 int renderScale = 1;
-constexpr int kLargestRenderScale = 4;
 std::vector<GfxVertex> scaledVertices;
 
 // The vertices as the board of renderScale times the screen takes them.
@@ -278,7 +277,7 @@ void GFXSetFrameOptions(const GfxFrameOptions* options)
     if (!options)
         return;
     swapRate = options->framesPerSecond > 0 ? options->framesPerSecond : 0;
-    renderScale = options->renderScale >= 1 && options->renderScale <= kLargestRenderScale ? options->renderScale : 1;
+    renderScale = GfxUsableRenderScale(options->renderScale);
 }
 
 bool GFXSaveScreenshot(const char* path)

@@ -3,7 +3,7 @@
 // direction (the projection stays W x H, see gl_render_state.h).
 //
 // Where the driver offers framebuffer objects, the picture is drawn into an
-// off-screen frame buffer of exactly W x H pixels, and each swap scales it
+// off-screen frame buffer of exactly the picture's size, and each swap scales it
 // into the window's drawable area as it is at that moment (the window may
 // be resized or go full screen at any time), aspect kept, black bars round
 // it. Screenshots read that buffer, so they are the same whatever the
@@ -28,6 +28,7 @@ void BeginFrame();
 // Shows the finished frame in the window.
 void PresentFrame();
 
-// Writes the last presented frame as an RGB PNG of the picture's size, top row first. False
-// before the first frame was presented or when the file cannot be written.
+// Writes the last presented frame as an RGB PNG of the picture's size, top
+// row first. False before the first frame was presented or when the file
+// cannot be written.
 bool SaveFrameAsPng(const char* path);

@@ -23,7 +23,6 @@ Resolution screen = kResolutions[0];
 
 // Drawn this many times larger in each direction than the screen.
 int renderScale = 1;
-constexpr int kLargestRenderScale = 4;
 
 // The backend before the manager: it must outlive it.
 OpenGLTextures glTextures;
@@ -164,7 +163,7 @@ void GFXSetFrameOptions(const GfxFrameOptions* options)
     if (!options)
         return;
     PaceGLSwaps(options->framesPerSecond, options->displayRate != 0);
-    renderScale = options->renderScale >= 1 && options->renderScale <= kLargestRenderScale ? options->renderScale : 1;
+    renderScale = GfxUsableRenderScale(options->renderScale);
 }
 
 bool GFXSaveScreenshot(const char* path)
