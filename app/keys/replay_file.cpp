@@ -175,7 +175,8 @@ ReplayReading ReadReplayText(std::string_view text, std::string_view version)
     }
     std::string_view recordedBy = lines[0].substr(kMagic.size());
     const size_t formatAt = recordedBy.find(kFormatWord);
-    const std::string_view format = formatAt == std::string_view::npos ? "1" : recordedBy.substr(formatAt + kFormatWord.size());
+    const std::string_view format =
+        formatAt == std::string_view::npos ? "1" : recordedBy.substr(formatAt + kFormatWord.size());
     recordedBy = recordedBy.substr(0, formatAt);
     if (recordedBy != version) {
         reading.outcome = ReplayReading::OtherVersion;

@@ -194,7 +194,8 @@ int main(int argc, char** argv)
             const Outcome start = b.Game(renderer, one);
             const Outcome play = b.Game(renderer, full);
             const double played = b.GameSeconds();
-            figures[name + " CPU per second of paced play"].push_back((play.cpu - start.cpu) / (play.wall - start.wall));
+            const double cpuPerSecond = (play.cpu - start.cpu) / (play.wall - start.wall);
+            figures[name + " CPU per second of paced play"].push_back(cpuPerSecond);
             figures[name + " peak resident MB"].push_back(static_cast<double>(play.peakKiB) / 1024.0);
             figures[name + " paced replay KB per minute"].push_back(ReplayKBPerMinute(replay, played));
             figures[name + " paced frames per second"].push_back(pacedFrames / played);

@@ -57,8 +57,8 @@ TEST(FrameOptions, AutoScaleIsTheLargestWholePictureTheDisplayHolds)
         SCOPED_TRACE(testing::Message() << c.displayWidth << "x" << c.displayHeight << " " << c.pictureWidth);
         FrameChoices choices;
         choices.renderScale = c.choice;
-        const GfxFrameOptions o =
-            ChooseFrameOptions(choices, DisplayFacts{60, c.displayWidth, c.displayHeight}, c.pictureWidth, c.pictureHeight);
+        const DisplayFacts display{60, c.displayWidth, c.displayHeight};
+        const GfxFrameOptions o = ChooseFrameOptions(choices, display, c.pictureWidth, c.pictureHeight);
         EXPECT_EQ(o.renderScale, c.scale);
     }
 }
