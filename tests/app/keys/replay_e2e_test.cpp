@@ -102,7 +102,10 @@ TEST(Replay, ARecordingCutOffByACrashStillPlays)
 {
     PlayerHome recorder;
     const std::string recording = recorder.root + "/crash.replay";
-    const long writes = 40;  // the header, then one line at a time
+    // The header, then a line at a time: the keys and the frames between
+    // them in the first 9 writes, then the frames 60 to a line.
+    const long writes = 12;
+    const size_t framesWritten = 9 + (writes - 9) * 60;
     const ProcessResult r = recorder.Play("3 Enter down\n4 Enter up\n9 Space down\n10 Space up\n", 2000,
                                           {"--record", recording},
                                           {{"LD_PRELOAD", VORNA_KILL_WHILE_SAVING},
@@ -112,10 +115,11 @@ TEST(Replay, ARecordingCutOffByACrashStillPlays)
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.exitCode, -1) << "the recording was to be cut off: " << r.output;
     const std::vector<double> durations = Durations(recording);
-    EXPECT_GE(durations.size(), static_cast<size_t>(writes - 1 - 4));
+    EXPECT_EQ(durations.size(), framesWritten);
 
     RunOptions o;
-    o.args = {"--no-setup", "--frames", std::to_string(durations.size()), "--replay", recording};
+    // Unpaced: a replay plays at its recorded speed otherwise.
+    o.args = {"--no-setup", "--frames", std::to_string(durations.size()), "--replay", recording, "--max-fps", "0"};
     const ProcessResult replayed = recorder.Run(o);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
 }
