@@ -165,7 +165,7 @@ void ReportClock(const Engine& engine)
     const char* wanted = std::getenv("VORNA_CLOCK_REPORT");
     if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0)
         return;
-    std::fprintf(stderr, "vorna: clock: game %.6f s, real %.6f s\n", static_cast<double>(engine.GameTime()),
+    std::fprintf(stderr, "vorna: clock: game %.6f s, real %.6f s\n", engine.GameTime(),
                  engine.RealSecondsOfFrames());
 }
 
