@@ -128,8 +128,11 @@ TEST(Replay, ARecordingCutByAFullDiskPlaysItsWholeLinesAndSaysTheRestIsLost)
 {
     PlayerHome recorder;
     const std::string recording = recorder.root + "/full.replay";
-    const long fullAt = 30;  // the header in one write, then one line at a time
-    const ProcessResult r = recorder.Play("3 Enter down\n4 Enter up\n", 60, {"--record", recording},
+    // The header in one write, then a line at a time: the keys and the
+    // frames between them in the first 5 writes, then the frames 60 to a
+    // line; the disk fills in the middle of the third of those.
+    const long fullAt = 8;
+    const ProcessResult r = recorder.Play("3 Enter down\n4 Enter up\n", 600, {"--record", recording},
                                           {{"LD_PRELOAD", VORNA_KILL_WHILE_SAVING},
                                            {"VORNA_KILL_FILE", "full.replay"},
                                            {"VORNA_KILL_AT", "full-at-" + std::to_string(fullAt)},
@@ -144,11 +147,8 @@ TEST(Replay, ARecordingCutByAFullDiskPlaysItsWholeLinesAndSaysTheRestIsLost)
     const size_t frames = reading.replay.frameMs.size();
     const std::string whole = text.substr(0, text.rfind('\n') + 1);
     const long wholeLines = std::count(whole.begin(), whole.end(), '\n');
-    size_t frameLines = 0;
-    for (size_t at = 0; (at = whole.find("\nframe ", at)) != std::string::npos; ++at)
-        ++frameLines;
-    EXPECT_EQ(frames, frameLines) << "every whole frame line";
-    EXPECT_GT(frames, 10u);
+    EXPECT_EQ(frames, ReadReplayText(whole, kVersion).replay.frameMs.size()) << "every whole line's frames";
+    EXPECT_EQ(frames, 3u + 2u * 60u);
 
     RunOptions o;
     o.args = {"--no-setup", "--frames", std::to_string(frames), "--replay", recording};
