@@ -191,20 +191,28 @@ TEST_F(SoundSystemTest, AFourthPlaybackReplacesTheOneThatHasPlayedLongest)
     WriteConstantWav(dir + "/sfx/explode.wav", 3000, 1.0);
     ASSERT_TRUE(sound.Init(nullptr));
     sound.SetEffectsVolume(100);
-    sound.PlayEffect(ExplodeEffect);  // A, ends at 1.0
+    // Where the output was when each playback began: the waits below may
+    // end late on a busy machine, so the window is found from these.
+    const auto play = [&] {
+        sound.PlayEffect(ExplodeEffect);
+        return CaptureFrames(capture);
+    };
+    play();  // A, ends a second later
     LetPlay(0.4);
-    sound.PlayEffect(ExplodeEffect);  // B and C, end at 1.4
-    sound.PlayEffect(ExplodeEffect);
+    play();  // B and C
+    const long c = play();
     LetPlay(0.7);
-    sound.PlayEffect(ExplodeEffect);  // D takes A's free channel, ends at 2.1
+    const long d = play();  // D takes A's channel (free, or the oldest)
     LetPlay(0.1);
-    sound.PlayEffect(ExplodeEffect);  // E replaces B or C, ends at 2.2
-    // From 1.6 to 1.9 only D and E remain.
-    const std::vector<int16_t> heard = RecordFromNow(0.8);
-    ASSERT_GT(heard.size(), static_cast<size_t>(0.7 * kCaptureRate));
-    const std::vector<int16_t> window(heard.begin() + static_cast<long>(0.4 * kCaptureRate),
-                                      heard.begin() + static_cast<long>(0.7 * kCaptureRate));
-    EXPECT_NEAR(Rms(window), 2 * 3000, 100);
+    play();  // E replaces B or C
+    // After C's end and before D's only D and E remain. A playback starts
+    // at most a mixing buffer or two after the output position it was
+    // begun at: the window keeps clear of both ends by more than that.
+    const long slack = FramesOf(0.12);
+    const long from = c + FramesOf(1.0) + slack;
+    const long to = d + FramesOf(1.0) - slack;
+    ASSERT_GT(to - from, FramesOf(0.1)) << "the waits ended too late to leave a window";
+    EXPECT_NEAR(Rms(Record(from, to - from)), 2 * 3000, 100);
 }
 
 TEST_F(SoundSystemTest, EffectNumbersOutsideTheFourAreIgnored)
