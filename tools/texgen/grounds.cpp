@@ -103,8 +103,8 @@ Image MakeLunar()
         return h;
     });
     const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.55f});
-    const Rgb dust = Hex(0x9C9CA2);
-    const Rgb sea = Hex(0x6C6E76);
+    const Rgb dust = Hex(0x8C8C92);
+    const Rgb sea = Hex(0x62646C);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -130,9 +130,9 @@ Image MakeGrass()
         return 2.4f * (1.0f - t.f1) + 0.6f * blades.At(x / kSize, y / kSize);
     });
     const std::vector<float> light = ReliefLight(heights);
-    const Rgb deep = Hex(0x2E6A1C);
-    const Rgb fresh = Hex(0x6AA436);
-    const Rgb straw = Hex(0xA4A44C);
+    const Rgb deep = Hex(0x285E18);
+    const Rgb fresh = Hex(0x5C962E);
+    const Rgb straw = Hex(0x969644);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -154,15 +154,19 @@ Image MakeGrass()
     return image;
 }
 
+// The sea, which also skins the rings that spin around the player's ball
+// while RAGE lasts: clear blue-green water under a net of bright, almost
+// white caustic lines, dense enough that a ring's narrow band of it always
+// crosses several and flickers as it turns.
 Image MakeWater()
 {
     const TileFbm swell(831, 3, 3, 5);
     const TileCells caustics(832, 7, 7);
     const TileCells finer(833, 12, 12);
     const TileFbm warp(834, 4, 4, 3);
-    const Rgb deep = Hex(0x0C3E66);
-    const Rgb shallow = Hex(0x1E7096);
-    const Rgb light = Hex(0x8CD2E6);
+    const Rgb deep = Hex(0x0A4A78);
+    const Rgb shallow = Hex(0x1C88AE);
+    const Rgb light = Hex(0xF0FFFF);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -173,8 +177,8 @@ Image MakeWater()
         const float wv = v + 0.02f * warp.At(v, u);
         const auto a = caustics.At(wu, wv);
         const auto b = finer.At(wu + 0.31f, wv + 0.17f);
-        const float lines = (1.0f - Smoothstep(0.0f, 0.10f, a.f2 - a.f1)) + 0.6f * (1.0f - Smoothstep(0.0f, 0.08f, b.f2 - b.f1));
-        c = Mix(c, light, 0.45f * Clamp01(lines));
+        const float lines = (1.0f - Smoothstep(0.0f, 0.12f, a.f2 - a.f1)) + 0.55f * (1.0f - Smoothstep(0.0f, 0.09f, b.f2 - b.f1));
+        c = Mix(c, light, 0.75f * Clamp01(lines));
         return Clamp01(c);
     });
     return image;
