@@ -57,8 +57,8 @@ Image MakeDesert()
         return 30.0f * crest * crest * crest + 0.35f * ripple + 0.15f * grain.At(u, v);
     });
     const std::vector<float> light = ReliefLight(heights, {-0.7f, 0.35f, 0.6f});
-    const Rgb sand = Hex(0xE8C490);
-    const Rgb ochre = Hex(0xD0A068);
+    const Rgb sand = Hex(0xD4B080);
+    const Rgb ochre = Hex(0xBC8C58);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;

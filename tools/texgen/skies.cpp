@@ -184,7 +184,7 @@ Mood ClearDay()
         if (s.dir.z > 0.0f) {
             const CloudPoint p = OnCloudLayer(s.dir);
             const float n = LayerNoise(*fine, *coarse, p, 6.0f, 6.0f);
-            const float density = Smoothstep(0.05f, 0.32f, n);
+            const float density = Smoothstep(0.16f, 0.42f, n);
             const float thick = Smoothstep(0.15f, 0.55f, n);
             // Lit tops, blue-grey bellies, a warm rim on the sun's side.
             Rgb cloud = Mix(Hex(0xFFFFFF), Hex(0x9AA8C4), 0.75f * thick);
