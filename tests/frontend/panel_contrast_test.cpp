@@ -1,5 +1,5 @@
-// Every text drawn on a panel (menu, setup page, level title, status bar,
-// bonus screen, quit question) stands out from the panel behind it, through
+// Every text drawn on a panel (menu, setup page, help, level title, status
+// bar, bonus screen, quit question) stands out from the panel behind it, through
 // both renderers at the smallest and the largest resolution. Each frame is
 // played twice with the same seed, script and time step: through the
 // recording plug-in for where the texts and panels are, and through the
@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "tests/support/call_log.h"
-#include "tests/support/font_text.h"
 #include "tests/support/panel_contrast.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_vorna.h"
@@ -52,13 +51,13 @@ std::string LevelOneScript()
 }
 
 // The menu over the start-up flight (lunar ground under the night sky),
-// then the setup page; the first level's title, play and bonus screen; the
-// quit question during play.
+// then the setup page and the help over it; the first level's title, play
+// and bonus screen; the quit question during play.
 std::vector<Walk> Walks()
 {
     return {
-        {"menu", "6 Down down\n7 Down up\n8 Down down\n9 Down up\n10 Enter down\n11 Enter up\n", 18,
-         {{"menu", 5}, {"setup page", 15}}},
+        {"menu", "6 Down down\n7 Down up\n8 Down down\n9 Down up\n10 Enter down\n11 Enter up\n17 F1 down\n18 F1 up\n",
+         18, {{"menu", 5}, {"setup page", 15}, {"help", 22}}},
         {"level", LevelOneScript(), 7, {{"level title", 15}, {"status bar", 330}, {"bonus screen", 580}}},
         {"quit", "5 Enter down\n6 Enter up\n20 Space down\n21 Space up\n250 Esc down\n251 Esc up\n", 7,
          {{"quit question", 260}}},
@@ -136,8 +135,7 @@ TEST_P(PanelContrast, EveryPanelTextStandsOutFromItsPanel)
             const std::vector<RecordedCall> frame = FrameCalls(calls, shot.frame);
             RgbImage picture;
             ASSERT_TRUE(ReadPng(Picture(walk, shot), picture)) << shot.name;
-            const std::vector<TextContrast> found =
-                PanelTextContrasts(picture, DrawnPanels(frame), DrawnTexts(frame));
+            const std::vector<TextContrast> found = PanelTextContrasts(picture, frame);
             EXPECT_FALSE(found.empty()) << shot.name << ": no text on a panel";
             for (const TextContrast& c : found) {
                 std::printf("contrast %-6s %-9s %-13s %3.0f %3.0f %3.0f %5.2f : 1  %s\n", Renderer().c_str(),

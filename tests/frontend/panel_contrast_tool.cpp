@@ -11,7 +11,6 @@
 #include <string>
 
 #include "tests/support/call_log.h"
-#include "tests/support/font_text.h"
 #include "tests/support/panel_contrast.h"
 #include "tests/support/png_image.h"
 
@@ -32,7 +31,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorna_panel_contrast: no frame %s in %s\n", argv[3], argv[2]);
         return 1;
     }
-    for (const TextContrast& c : PanelTextContrasts(shot, DrawnPanels(calls), DrawnTexts(calls)))
+    for (const TextContrast& c : PanelTextContrasts(shot, calls))
         std::printf("%3.0f %3.0f %3.0f  %.4f  %5.2f : 1  %s\n", c.r, c.g, c.b, c.background, c.ratio, c.text.c_str());
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/font_text.h"
+
 namespace {
 
 // Share of the background pixels that may be brighter than the figure taken.
@@ -13,6 +15,7 @@ constexpr float kMarginY = 8.0f;
 // Pixels of a panel's bevelled edge lines, left out of its inside.
 constexpr float kEdge = 2.0f;
 constexpr float kCellWidth = 20.0f;
+constexpr int kPanelStyle = 21;
 constexpr float kCellHeight = 28.0f;
 
 double Linear(double channel)
@@ -53,14 +56,51 @@ std::vector<Area> GlyphCells(const std::vector<DrawnText>& texts)
     return cells;
 }
 
-const DrawnPanel* PanelUnder(const std::vector<DrawnPanel>& panels, const DrawnText& t)
+bool Covers(const DrawnPanel& p, const DrawnText& t)
 {
     const Area a = TextArea(t);
-    const float cx = (a.x0 + a.x1) / 2.0f, cy = (a.y0 + a.y1) / 2.0f;
-    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
-        if (Inside(*it).Grown(kEdge, kEdge).Holds(cx, cy))
-            return &*it;
-    return nullptr;
+    return Inside(p).Grown(kEdge, kEdge).Holds((a.x0 + a.x1) / 2.0f, (a.y0 + a.y1) / 2.0f);
+}
+
+// The frame cut before every switch to the panel's style, so that each
+// piece starts with the panel drawn in it, if any, and the texts of a piece
+// are drawn after the panels of every piece up to it.
+std::vector<std::vector<RecordedCall>> PiecesAtPanels(const std::vector<RecordedCall>& frame)
+{
+    std::vector<std::vector<RecordedCall>> pieces(1);
+    for (const RecordedCall& call : frame) {
+        if ((call.name == "GFXUseTexStyle" || call.name == "GFXUseTexStylePtr") && !call.args.empty() &&
+            call.args[0] == std::to_string(kPanelStyle))
+            pieces.emplace_back();
+        pieces.back().push_back(call);
+    }
+    return pieces;
+}
+
+// A text with the panels drawn before and after it.
+struct PlacedText {
+    DrawnText text;
+    std::vector<DrawnPanel> below;
+    std::vector<DrawnPanel> above;
+};
+
+std::vector<PlacedText> PlaceTexts(const std::vector<RecordedCall>& frame)
+{
+    const std::vector<std::vector<RecordedCall>> pieces = PiecesAtPanels(frame);
+    std::vector<std::vector<DrawnPanel>> panels;
+    for (const std::vector<RecordedCall>& piece : pieces)
+        panels.push_back(DrawnPanels(piece));
+    std::vector<PlacedText> placed;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (const DrawnText& t : DrawnTexts(pieces[i])) {
+            PlacedText p{t, {}, {}};
+            for (size_t j = 0; j < panels.size(); ++j) {
+                std::vector<DrawnPanel>& side = j <= i ? p.below : p.above;
+                side.insert(side.end(), panels[j].begin(), panels[j].end());
+            }
+            placed.push_back(p);
+        }
+    return placed;
 }
 
 // Luminances of the panel pixels around a text, outside every glyph cell.
@@ -102,14 +142,23 @@ double ContrastRatio(double a, double b)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-std::vector<TextContrast> PanelTextContrasts(const RgbImage& screenshot, const std::vector<DrawnPanel>& panels,
-                                             const std::vector<DrawnText>& texts)
+std::vector<TextContrast> PanelTextContrasts(const RgbImage& screenshot, const std::vector<RecordedCall>& frame)
 {
+    const std::vector<PlacedText> placed = PlaceTexts(frame);
+    std::vector<DrawnText> texts;
+    for (const PlacedText& p : placed)
+        texts.push_back(p.text);
     const std::vector<Area> cells = GlyphCells(texts);
     std::vector<TextContrast> result;
-    for (const DrawnText& t : texts) {
-        const DrawnPanel* panel = t.scale > 0.0f ? PanelUnder(panels, t) : nullptr;
-        if (!panel || t.text.find_first_not_of(' ') == std::string::npos)
+    for (const PlacedText& p : placed) {
+        const DrawnText& t = p.text;
+        if (t.scale <= 0.0f || t.text.find_first_not_of(' ') == std::string::npos)
+            continue;
+        const auto covers = [&](const DrawnPanel& panel) { return Covers(panel, t); };
+        if (std::any_of(p.above.begin(), p.above.end(), covers))
+            continue;
+        const auto panel = std::find_if(p.below.rbegin(), p.below.rend(), covers);
+        if (panel == p.below.rend())
             continue;
         const Area around = TextArea(t).Grown(kMarginX * t.scale, kMarginY * t.scale);
         const std::vector<double> background = Background(screenshot, Inside(*panel), around, cells);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/font_text.h"
+#include "tests/support/call_log.h"
 #include "tests/support/png_image.h"
 
 // Relative luminance of an 8-bit sRGB colour, 0 to 1.
@@ -26,8 +26,8 @@ struct TextContrast {
     double ratio = 0.0;
 };
 
-// Every non-empty text that lies on one of the panels, in drawing order,
-// with its contrast against the panel behind it. Texts off every panel and
-// texts with no panel pixel around them are left out.
-std::vector<TextContrast> PanelTextContrasts(const RgbImage& screenshot, const std::vector<DrawnPanel>& panels,
-                                             const std::vector<DrawnText>& texts);
+// Every non-empty text of a frame's calls that lies on a panel drawn before
+// it, in drawing order, with its contrast against the panel behind it.
+// Texts off every panel, texts that a later panel covers and texts with no
+// panel pixel around them are left out.
+std::vector<TextContrast> PanelTextContrasts(const RgbImage& screenshot, const std::vector<RecordedCall>& frame);
