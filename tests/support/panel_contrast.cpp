@@ -14,9 +14,10 @@ constexpr float kMarginX = 12.0f;
 constexpr float kMarginY = 8.0f;
 // Pixels of a panel's bevelled edge lines, left out of its inside.
 constexpr float kEdge = 2.0f;
+// A glyph cell at scale 1, and the texture style of the panels.
 constexpr float kCellWidth = 20.0f;
-constexpr int kPanelStyle = 21;
 constexpr float kCellHeight = 28.0f;
+constexpr int kPanelStyle = 21;
 
 double Linear(double channel)
 {
