@@ -20,6 +20,7 @@
 
 #include "tests/support/call_log.h"
 #include "tests/support/panel_contrast.h"
+#include "tests/support/player.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_vorna.h"
 
@@ -50,17 +51,36 @@ std::string LevelOneScript()
     return ReadTextFile(std::string(VORNA_TEST_SOURCE_DIR) + "/game/fixtures/level1.script");
 }
 
+// Down twice and Enter into the setup page, then the help over it.
+std::string SetupAndHelpScript()
+{
+    std::string script;
+    PressKey(script, 6, "Down");
+    PressKey(script, 8, "Down");
+    PressKey(script, 10, "Enter");
+    PressKey(script, 17, "F1");
+    return script;
+}
+
+// A game started, its first level begun, and the quit question asked.
+std::string QuitQuestionScript()
+{
+    std::string script;
+    PressKey(script, 5, "Enter");
+    PressKey(script, 20, "Space");
+    PressKey(script, 250, "Esc");
+    return script;
+}
+
 // The menu over the start-up flight (lunar ground under the night sky),
 // then the setup page and the help over it; the first level's title, play
 // and bonus screen; the quit question during play.
 std::vector<Walk> Walks()
 {
     return {
-        {"menu", "6 Down down\n7 Down up\n8 Down down\n9 Down up\n10 Enter down\n11 Enter up\n17 F1 down\n18 F1 up\n",
-         18, {{"menu", 5}, {"setup page", 15}, {"help", 22}}},
+        {"menu", SetupAndHelpScript(), 18, {{"menu", 5}, {"setup page", 15}, {"help", 22}}},
         {"level", LevelOneScript(), 7, {{"level title", 15}, {"status bar", 330}, {"bonus screen", 580}}},
-        {"quit", "5 Enter down\n6 Enter up\n20 Space down\n21 Space up\n250 Esc down\n251 Esc up\n", 7,
-         {{"quit question", 260}}},
+        {"quit", QuitQuestionScript(), 7, {{"quit question", 260}}},
     };
 }
 
