@@ -50,14 +50,14 @@ uint64_t HashImage(const RgbImage& image)
 std::vector<PinnedRun> Runs()
 {
     return {
-        {"menu over the attract flight", "1", "640x480", false, "1", {{200, 0xddd675f3de9d25e9ull}}},
+        {"menu over the attract flight", "1", "640x480", false, "1", {{200, 0x835ae398aee9b65eull}}},
         {"level 1 at 640 x 480", "7", "640x480", true, "3",
-         {{15, 0x7a61575d970f973dull},
-          {120, 0x65218550506e2482ull},
-          {300, 0x6396e169c69afcc9ull},
-          {450, 0x4d6fa3a62ebd7383ull},
-          {555, 0x954300ddd1b12936ull}}},
-        {"level 1 at 1024 x 768", "4", "1024x768", true, "8", {{100, 0x343422551aa0ca60ull}, {330, 0x71548c136ac87bd2ull}}},
+         {{15, 0xfcb857d1638ce406ull},
+          {120, 0x5a2f60cbef640fbcull},
+          {300, 0xa783b7a30143fc21ull},
+          {450, 0x09fb941a191df91dull},
+          {555, 0x59ae040977d1fa67ull}}},
+        {"level 1 at 1024 x 768", "4", "1024x768", true, "8", {{100, 0xa626f2db3c4c41faull}, {330, 0xe447a4adcb128e31ull}}},
     };
 }
 

@@ -46,10 +46,13 @@ Image MakeFloor()
     });
     const std::vector<float> light = ReliefLight(heights);
 
-    const Rgb tileLight = Hex(0xDCE0E6);
-    const Rgb tileDark = Hex(0xBCC3CE);
-    const Rgb grout = Hex(0x59606E);
-    const Rgb vein = Hex(0x8F98A6);
+    // Dark blue slate, so that the board stands apart from every ground
+    // around it (the pale lunar dust included) and the pieces on it, bright
+    // and warm, stand out from it.
+    const Rgb tileLight = Hex(0x66718A);
+    const Rgb tileDark = Hex(0x58637A);
+    const Rgb grout = Hex(0x1E222C);
+    const Rgb vein = Hex(0x8A96AE);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const int cx = static_cast<int>(x) / kCell;
@@ -60,8 +63,8 @@ Image MakeFloor()
         // Each tile is cut from a slightly different part of the stone.
         face = face * (0.97f + 0.06f * HashUnit(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy), 7));
         face = face * (1.0f + 0.05f * cloud.At(u, v));
-        face = Mix(face, vein, 0.55f * MarbleVeins(warp, u, v, 2, 1));
-        face = Mix(face, vein, 0.30f * MarbleVeins(warp, u + 0.37f, v, -1, 3));
+        face = Mix(face, vein, 0.45f * MarbleVeins(warp, u, v, 2, 1));
+        face = Mix(face, vein, 0.25f * MarbleVeins(warp, u + 0.37f, v, -1, 3));
 
         const float e = CellEdgeDistance(x, y);
         const float groove = 1.0f - Smoothstep(kGroutHalf - 0.5f, kGroutHalf + 0.8f, e);
@@ -112,42 +115,37 @@ Image MakeWall()
     return image;
 }
 
-// The board's edge: honed blue-grey granite, a shade darker than the floor's
-// marble so that it frames the board. It also lines the flag poles and the
+// The board's edge: dark honed basalt. It also lines the flag poles and the
 // insides of exploding balls, and, translucent and darkened, the panels
-// behind the menus and game screens and the balls' shadows; so it stays a
-// calm mid-light tone (texels about 0.6 of full scale) with fine speckle and
-// soft clouding, and no feature that would show how it repeats.
+// behind the menus and game screens and the balls' shadows. A panel lets
+// half of the scene through and adds a quarter of this texture, so the
+// stone stays dark and calm (texels about 0.15 of full scale, none black,
+// which would be see-through): the panel then darkens whatever lies behind
+// it and every text colour reads on it. Fine speckle and soft clouding, no
+// feature that would show how it repeats.
 Image MakeFlat()
 {
     constexpr int kSize = 256;
     const TileFbm cloud(301, 3, 3, 4);
-    const TileFbm vein(302, 5, 5, 3);
     const TileFbm grain(303, 64, 64, 2);
     const TileCells crystals(304, 48, 48);
-    const Rgb slate = Hex(0x8E98A8);
-    const Rgb pale = Hex(0xAEB5C1);
-    const Rgb fleckDark = Hex(0x5E6676);
-    const Rgb fleckLight = Hex(0xCDD2DA);
+    const Rgb basalt = Hex(0x22252C);
+    const Rgb lighter = Hex(0x2C3038);
+    const Rgb fleck = Hex(0x3A3F4A);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
         const float v = y / kSize;
-        Rgb c = Mix(slate, pale, Clamp01(0.5f + 0.55f * cloud.At(u, v)));
-        // Faint pale drifts through the stone.
-        c = Mix(c, pale, 0.25f * Smoothstep(0.25f, 0.6f, vein.At(u, v)));
-        // Crystals of a few texels, some darker, some lighter than the mass.
+        Rgb c = Mix(basalt, lighter, Clamp01(0.5f + 0.6f * cloud.At(u, v)));
+        // A few pale crystals of a few texels.
         const TileCells::Result crystal = crystals.At(u, v);
         const float kind = static_cast<float>(crystal.id % 1000u) / 1000.0f;
-        const float inside = 1.0f - Smoothstep(0.25f, 0.45f, crystal.f1);
-        if (kind < 0.16f)
-            c = Mix(c, fleckDark, 0.35f * inside);
-        else if (kind > 0.9f)
-            c = Mix(c, fleckLight, 0.4f * inside);
+        if (kind > 0.92f)
+            c = Mix(c, fleck, 0.5f * (1.0f - Smoothstep(0.25f, 0.45f, crystal.f1)));
         // Single-texel grains.
         const float h = HashUnit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 305);
-        const float speck = h < 0.05f ? 0.9f : h > 0.97f ? 1.07f : 1.0f;
-        return Clamp01(c * (speck + 0.03f * grain.At(u, v)));
+        const float speck = h < 0.05f ? 0.88f : h > 0.97f ? 1.12f : 1.0f;
+        return Clamp01(c * (speck + 0.04f * grain.At(u, v)));
     });
     return image;
 }

@@ -57,8 +57,8 @@ Image MakeDesert()
         return 30.0f * crest * crest * crest + 0.35f * ripple + 0.15f * grain.At(u, v);
     });
     const std::vector<float> light = ReliefLight(heights, {-0.7f, 0.35f, 0.6f});
-    const Rgb sand = Hex(0xE8C490);
-    const Rgb ochre = Hex(0xD0A068);
+    const Rgb sand = Hex(0xC8A678);
+    const Rgb ochre = Hex(0xB08452);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -103,8 +103,8 @@ Image MakeLunar()
         return h;
     });
     const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.55f});
-    const Rgb dust = Hex(0x9C9CA2);
-    const Rgb sea = Hex(0x6C6E76);
+    const Rgb dust = Hex(0x8C8C92);
+    const Rgb sea = Hex(0x62646C);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -130,9 +130,9 @@ Image MakeGrass()
         return 2.4f * (1.0f - t.f1) + 0.6f * blades.At(x / kSize, y / kSize);
     });
     const std::vector<float> light = ReliefLight(heights);
-    const Rgb deep = Hex(0x2E6A1C);
-    const Rgb fresh = Hex(0x6AA436);
-    const Rgb straw = Hex(0xA4A44C);
+    const Rgb deep = Hex(0x285E18);
+    const Rgb fresh = Hex(0x5C962E);
+    const Rgb straw = Hex(0x969644);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -154,15 +154,47 @@ Image MakeGrass()
     return image;
 }
 
+namespace {
+
+// Where the rings that spin around the player's ball while RAGE lasts take
+// their texels: the ring is built around its own centre, so its narrow band
+// maps onto strips a few texels wide along the texture's edges, within a
+// ring's radius of the corner. One caustic line of the net runs along each
+// of these strips, so that every ring shows a bright core.
+constexpr float kRingReach = 34.0f;  // a little beyond the ring's radius of 26
+constexpr float kRingCoreHalfWidth = 1.6f;
+constexpr float kRingGlowHalfWidth = 4.5f;
+
+// 1 on the core line along the texture's edge near the corner, falling off
+// over the glow beside it and towards the line's ends.
+float RingLine(float along, float across)
+{
+    const float reach = 1.0f - Smoothstep(kRingReach - 10.0f, kRingReach, std::fabs(along));
+    const float core = 1.0f - Smoothstep(kRingCoreHalfWidth - 0.6f, kRingCoreHalfWidth + 0.6f, std::fabs(across));
+    const float glow = 1.0f - Smoothstep(0.0f, kRingGlowHalfWidth, std::fabs(across));
+    return reach * std::max(core, 0.7f * glow);
+}
+
+float RingLines(float x, float y)
+{
+    const float dx = WrapDelta(x, kSize);
+    const float dy = WrapDelta(y, kSize);
+    return std::max(RingLine(dx, dy), RingLine(dy, dx));
+}
+
+}  // namespace
+
+// The sea, which also skins the RAGE rings: clear blue-green water under a
+// net of bright, almost white caustic lines.
 Image MakeWater()
 {
     const TileFbm swell(831, 3, 3, 5);
     const TileCells caustics(832, 7, 7);
     const TileCells finer(833, 12, 12);
     const TileFbm warp(834, 4, 4, 3);
-    const Rgb deep = Hex(0x0C3E66);
-    const Rgb shallow = Hex(0x1E7096);
-    const Rgb light = Hex(0x8CD2E6);
+    const Rgb deep = Hex(0x0A4A78);
+    const Rgb shallow = Hex(0x1C88AE);
+    const Rgb light = Hex(0xF0FFFF);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -173,8 +205,9 @@ Image MakeWater()
         const float wv = v + 0.02f * warp.At(v, u);
         const auto a = caustics.At(wu, wv);
         const auto b = finer.At(wu + 0.31f, wv + 0.17f);
-        const float lines = (1.0f - Smoothstep(0.0f, 0.10f, a.f2 - a.f1)) + 0.6f * (1.0f - Smoothstep(0.0f, 0.08f, b.f2 - b.f1));
-        c = Mix(c, light, 0.45f * Clamp01(lines));
+        const float lines = (1.0f - Smoothstep(0.0f, 0.12f, a.f2 - a.f1)) + 0.55f * (1.0f - Smoothstep(0.0f, 0.09f, b.f2 - b.f1));
+        c = Mix(c, light, 0.75f * Clamp01(lines));
+        c = Mix(c, light, 0.9f * RingLines(x, y));
         return Clamp01(c);
     });
     return image;

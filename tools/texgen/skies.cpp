@@ -164,7 +164,10 @@ float StarLight(const SkySample& s, uint32_t seed, float density)
     return light;
 }
 
-// Set 0: a bright day, fair-weather clouds and a high sun.
+// Set 0: a clear day, fair-weather clouds and a high sun. The haze at the
+// horizon gives way within a few degrees to a deep blue, and the clouds
+// stay high, so that the panels at the top of the screen, which let half of
+// the sky through, stay dark behind their text.
 Mood ClearDay()
 {
     const Rgb fog = Hex(0xBAD6F2);
@@ -173,7 +176,7 @@ Mood ClearDay()
     auto coarse = std::make_shared<TileFbm>(701, 4, 4, 3);
     return [=](const SkySample& s) {
         const float e = std::max(0.0f, s.elevation) / kHalfPi;
-        Rgb sky = Gradient({{0.0f, fog}, {0.08f, Hex(0xA6CCF4)}, {0.35f, Hex(0x64A0EC)}, {1.0f, Hex(0x336CD8)}}, e);
+        Rgb sky = Gradient({{0.0f, fog}, {0.04f, Hex(0x4478C4)}, {0.1f, Hex(0x1E46A4)}, {1.0f, Hex(0x122C82)}}, e);
         const float a = AngleBetween(s.dir, sun);
         sky = Screen(sky, Hex(0xFFF4D8) * (0.55f * std::exp(-a / 0.22f) + 0.35f * std::exp(-a / 0.05f)));
         sky = Mix(sky, Hex(0xFFFFF4), DiscCover(a, 0.045f, s.texelAngle));
@@ -181,12 +184,12 @@ Mood ClearDay()
         if (s.dir.z > 0.0f) {
             const CloudPoint p = OnCloudLayer(s.dir);
             const float n = LayerNoise(*fine, *coarse, p, 6.0f, 6.0f);
-            const float density = Smoothstep(0.05f, 0.32f, n);
+            const float density = Smoothstep(0.16f, 0.42f, n);
             const float thick = Smoothstep(0.15f, 0.55f, n);
             // Lit tops, blue-grey bellies, a warm rim on the sun's side.
             Rgb cloud = Mix(Hex(0xFFFFFF), Hex(0x9AA8C4), 0.75f * thick);
             cloud = Screen(cloud, Hex(0xFFE8C0) * (0.6f * (1.0f - thick) * std::exp(-a / 0.5f)));
-            const float haze = 1.0f - Smoothstep(3.0f, 10.0f, p.distance);
+            const float haze = 1.0f - Smoothstep(2.0f, 4.0f, p.distance);
             sky = Mix(sky, cloud, density * haze * 0.95f);
         }
         return FadeToHorizon(sky, fog, s.elevation);
