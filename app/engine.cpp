@@ -182,7 +182,7 @@ void Engine::Frame()
     DrawHelp();
     char text[32];
     std::snprintf(text, sizeof text, "FPS: %i", fps);
-    DrawString(text, 0.0f, 0.0f, 0.5f, 255.0f, 255.0f, 255.0f);
+    DrawString(text, 0.0f, 0.0f, 0.5f, kTextWhite);
     DrawNotice(lastFrameMs * 0.001);
     gfx.GFXSwapBuffer();
     const Uint64 end = SDL_GetPerformanceCounter();

@@ -34,6 +34,12 @@ inline void DrawString(const char* text, float x, float y, float scale, TextColo
     DrawString(text, x, y, scale, c.r, c.g, c.b);
 }
 
+// The colours the game's texts are drawn in.
+constexpr TextColour kTextWhite{255.0f, 255.0f, 255.0f};
+constexpr TextColour kTextRed{255.0f, 0.0f, 0.0f};
+constexpr TextColour kTextYellow{255.0f, 255.0f, 0.0f};
+constexpr TextColour kTextGrey{192.0f, 192.0f, 192.0f};
+
 // A translucent grey box with a bevelled edge (upper and left white, lower
 // and right black), given by its upper-left (x1, y1) and lower-right (x2, y2)
 // corners. Uses texture style 21; leaves the W-buffer on.

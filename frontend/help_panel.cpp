@@ -6,10 +6,7 @@
 
 namespace {
 
-constexpr TextColour kWhite{255.0f, 255.0f, 255.0f};
-constexpr TextColour kYellow{255.0f, 255.0f, 0.0f};
-
-// Half-size text: 10 x 14 pixel glyphs, a line every 16 pixels.
+// Half-size text: 10 x 14 pixel glyphs, a line every 15 pixels.
 constexpr float kScale = 0.5f;
 constexpr float kLineHeight = 15.0f;
 constexpr float kTitleHeight = 34.0f;
@@ -77,12 +74,12 @@ void DrawHelp()
     const float height = kTitleHeight + kLineHeight * static_cast<float>(lines.size()) + kMargin;
     const float top = ScreenCenterY() + height / 2.0f;
     DrawPanel(cx - kPanelHalfWidth, top, cx + kPanelHalfWidth, top - height);
-    DrawString("HELP", cx - 40.0f, top - kTitleHeight + 4.0f, 1.0f, kWhite);
+    DrawString("HELP", cx - 40.0f, top - kTitleHeight + 4.0f, 1.0f, kTextWhite);
     float y = top - kTitleHeight - kLineHeight;
     const float left = cx - kPanelHalfWidth + kMargin;
     for (const std::string& line : lines) {
         const bool heading = !line.empty() && line.front() == kHeadingMark;
-        DrawString(line.c_str() + (heading ? 1 : 0), left, y, kScale, heading ? kYellow : kWhite);
+        DrawString(line.c_str() + (heading ? 1 : 0), left, y, kScale, heading ? kTextYellow : kTextWhite);
         y -= kLineHeight;
     }
 }

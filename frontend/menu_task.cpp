@@ -13,27 +13,23 @@ const char* const MenuTask::kByLine = "By the Vorna team.";
 
 namespace {
 
-constexpr TextColour kRed{255.0f, 0.0f, 0.0f};
-constexpr TextColour kWhite{255.0f, 255.0f, 255.0f};
-constexpr TextColour kGrey{192.0f, 192.0f, 192.0f};
-
 // A selectable line: white when highlighted, grey otherwise.
 void Line(const char* text, float x, float y, bool highlighted)
 {
-    DrawString(text, x, y, 1.0f, highlighted ? kWhite : kGrey);
+    DrawString(text, x, y, 1.0f, highlighted ? kTextWhite : kTextGrey);
 }
 
 void Marker(float cx, float y)
 {
-    DrawString(">", cx - 120.0f, y, 1.0f, kRed);
+    DrawString(">", cx - 120.0f, y, 1.0f, kTextRed);
 }
 
 // Panel, title and by-line: the same on both pages.
 void Frame(float cx, float cy)
 {
     DrawPanel(cx - 130.0f, cy + 145.0f, cx + 130.0f, cy - 145.0f);
-    DrawString("Vorna", cx - 50.0f, cy + 110.0f, 1.0f, kRed);
-    DrawString(MenuTask::kByLine, cx - 90.0f, cy + 95.0f, 0.5f, kRed);
+    DrawString("Vorna", cx - 50.0f, cy + 110.0f, 1.0f, kTextRed);
+    DrawString(MenuTask::kByLine, cx - 90.0f, cy + 95.0f, 0.5f, kTextRed);
 }
 
 struct MenuLine {
@@ -64,8 +60,8 @@ void DrawSetupPage(FrontEndMode mode, float cx, float cy)
     const CameraTask* camera = ObjectRegistry::Get<CameraTask>(CameraTaskSlot);
 
     Frame(cx, cy);
-    DrawString("Volume", cx - 60.0f, cy + 40.0f, 1.0f, kRed);
-    DrawString("Camera", cx - 60.0f, cy - 80.0f, 1.0f, kRed);
+    DrawString("Volume", cx - 60.0f, cy + 40.0f, 1.0f, kTextRed);
+    DrawString("Camera", cx - 60.0f, cy - 80.0f, 1.0f, kTextRed);
 
     char soundText[32];
     char musicText[32];
@@ -79,7 +75,7 @@ void DrawSetupPage(FrontEndMode mode, float cx, float cy)
     Line(musicText, cx - 70.0f, cy - 40.0f, mode == SetupMusic);
     const float cameraX = cx - 10.0f * static_cast<float>(std::strlen(cameraText));
     Line(cameraText, cameraX, cy - 120.0f, mode == SetupCamera);
-    DrawString("Press ESC to go back", cx - 100.0f, cy - 140.0f, 0.5f, kWhite);
+    DrawString("Press ESC to go back", cx - 100.0f, cy - 140.0f, 0.5f, kTextWhite);
 }
 
 }  // namespace

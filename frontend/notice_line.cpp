@@ -5,7 +5,7 @@
 namespace {
 
 constexpr double kNoticeSeconds = 4.0;
-constexpr TextColour kNoticeColour{255.0f, 255.0f, 0.0f};
+constexpr TextColour kNoticeColour = kTextYellow;
 constexpr float kScale = 0.5f;
 constexpr float kGlyphWidth = 20.0f * kScale;
 // Just above the frame-rate text, which stands at the lower left, and short

@@ -197,7 +197,7 @@ void GameWorld::DrawMap()
     if (!map || currentState != Playing)
         return;
     const auto mark = [](const char* text, int x, int y) {
-        DrawString(text, 6.0f * x + 5.0f, ScreenTop() - 33.0f - (93.0f - 6.0f * y), 1.0f, 255.0f, 255.0f, 255.0f);
+        DrawString(text, 6.0f * x + 5.0f, ScreenTop() - 33.0f - (93.0f - 6.0f * y), 1.0f, kTextWhite);
     };
     mark("~", playerCell[0], playerCell[1]);
     for (auto it = enemies.rbegin(); it != enemies.rend(); ++it)
