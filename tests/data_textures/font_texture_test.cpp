@@ -157,6 +157,36 @@ TEST_F(FontTexture, GlyphsAreLightWithADarkOutline)
     }
 }
 
+// Every light texel of a glyph has dark ground, never see-through texels,
+// within three texels all round (short of the cell's one-texel margin, which
+// stays clear), so that a stroke meets its own dark ground whatever is drawn
+// behind the text, at full size and at half size, and no scene shows inside
+// a letter.
+TEST_F(FontTexture, StrokesSitInADarkGround)
+{
+    constexpr int kGroundWidth = 3;
+    for (int cell = 0; cell < 42; ++cell) {
+        int open = 0;
+        const auto light = [&](int i, int j) {
+            const Texel5 t = TexelAt(font, 0, CellLeft(cell) + i, CellBottom(cell) + j);
+            return t.opaque && t.r + t.g + t.b >= 60;
+        };
+        for (int j = 0; j < kCellHeight; ++j)
+            for (int i = 0; i < kCellWidth; ++i) {
+                if (!light(i, j))
+                    continue;
+                for (int dj = -kGroundWidth; dj <= kGroundWidth; ++dj)
+                    for (int di = -kGroundWidth; di <= kGroundWidth; ++di) {
+                        const int x = i + di, y = j + dj;
+                        if (di * di + dj * dj <= kGroundWidth * kGroundWidth && x >= 1 && y >= 1 && x < kCellWidth - 1 &&
+                            y < kCellHeight - 1)
+                            open += !Opaque(CellLeft(cell) + x, CellBottom(cell) + y);
+                    }
+            }
+        EXPECT_EQ(open, 0) << "cell " << cell << ": see-through texels near its strokes";
+    }
+}
+
 TEST_F(FontTexture, GlyphsStandUpright)
 {
     // Stored bottom row first: a "7" has its bar at the top, an "L" at the

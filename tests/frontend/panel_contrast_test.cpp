@@ -9,7 +9,10 @@
 // what lies behind it. White, yellow and grey text reach 3 : 1 on any
 // panel of ours; pure red, the darkest colour, only where the scene behind
 // is dark, and is held to a lower mark that a light panel texture still
-// fails.
+// fails. Where the clear day's horizon haze (the fog colour, fixed for that
+// sky) lies behind the panel, no panel is dark enough for red; there red
+// text reads by its font's own dark ground, which every strongly coloured
+// text (red, yellow) must stand out from everywhere.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,12 +30,11 @@
 namespace {
 
 constexpr double kLeastContrast = 3.0;
-constexpr double kLeastRedContrast = 1.5;
-
-double LeastContrastFor(const TextContrast& c)
-{
-    return c.r == 255 && c.g == 0 && c.b == 0 ? kLeastRedContrast : kLeastContrast;
-}
+constexpr double kLeastRedContrast = 1.8;
+// Red on a panel over the clear day's horizon haze: half of the fog colour
+// alone leaves it no more than this.
+constexpr double kLeastRedOnHaze = 1.1;
+constexpr double kLeastContrastOnGround = 4.5;
 
 struct Shot {
     const char* name;
@@ -44,7 +46,13 @@ struct Walk {
     std::string script;
     int seed;
     std::vector<Shot> shots;
+    double leastRedContrast = kLeastRedContrast;
 };
+
+double LeastContrastFor(const TextContrast& c, const Walk& walk)
+{
+    return c.r == 255 && c.g == 0 && c.b == 0 ? walk.leastRedContrast : kLeastContrast;
+}
 
 std::string LevelOneScript()
 {
@@ -74,13 +82,15 @@ std::string QuitQuestionScript()
 
 // The menu over the start-up flight (lunar ground under the night sky),
 // then the setup page and the help over it; the first level's title, play
-// and bonus screen; the quit question during play.
+// and bonus screen; the quit question during play; the menu over the
+// desert under the clear day, its red texts on the horizon haze.
 std::vector<Walk> Walks()
 {
     return {
         {"menu", SetupAndHelpScript(), 18, {{"menu", 5}, {"setup page", 15}, {"help", 22}}},
         {"level", LevelOneScript(), 7, {{"level title", 15}, {"status bar", 330}, {"bonus screen", 580}}},
         {"quit", QuitQuestionScript(), 7, {{"quit question", 260}}},
+        {"haze", "", 16, {{"menu on haze", 200}}, kLeastRedOnHaze},
     };
 }
 
@@ -158,13 +168,57 @@ TEST_P(PanelContrast, EveryPanelTextStandsOutFromItsPanel)
             const std::vector<TextContrast> found = PanelTextContrasts(picture, frame);
             EXPECT_FALSE(found.empty()) << shot.name << ": no text on a panel";
             for (const TextContrast& c : found) {
-                std::printf("contrast %-6s %-9s %-13s %3.0f %3.0f %3.0f %5.2f : 1  %s\n", Renderer().c_str(),
-                            Resolution().c_str(), shot.name, c.r, c.g, c.b, c.ratio, c.text.c_str());
-                EXPECT_GE(c.ratio, LeastContrastFor(c)) << shot.name << ": '" << c.text << "' in " << c.r << ", " << c.g
+                std::printf("contrast %-6s %-9s %-13s %3.0f %3.0f %3.0f %5.2f : 1  strokes %5.2f : 1  %s\n",
+                            Renderer().c_str(), Resolution().c_str(), shot.name, c.r, c.g, c.b, c.ratio, c.strokeRatio,
+                            c.text.c_str());
+                EXPECT_GE(c.ratio, LeastContrastFor(c, walk)) << shot.name << ": '" << c.text << "' in " << c.r << ", " << c.g
                                                    << ", " << c.b << " on a panel of luminance " << c.background;
+                if (c.strokeGround >= 0.0) {
+                    EXPECT_GE(c.strokeRatio, kLeastContrastOnGround)
+                        << shot.name << ": '" << c.text << "' in " << c.r << ", " << c.g << ", " << c.b
+                        << " on a ground of luminance " << c.strokeGround << " behind its strokes";
+                }
             }
         }
     }
+}
+
+// One glyph cell at (0, 0), scale 1, on a 20 x 28 picture: a red bar 4
+// pixels wide in its middle, a band of `groundWidth` pixels of `ground` on
+// either side, the rest `scene`.
+RgbImage GlyphOnScene(int groundWidth, uint8_t ground, uint8_t scene)
+{
+    RgbImage image{20, 28, {}};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int fromBar = x < 8 ? 8 - x : x > 11 ? x - 11 : 0;
+            const uint8_t c = fromBar == 0 ? 0 : fromBar <= groundWidth ? ground : scene;
+            image.rgb.insert(image.rgb.end(), {fromBar == 0 ? uint8_t{255} : c, c, c});
+        }
+    return image;
+}
+
+TEST(StrokeGround, IsTheGroundRightBesideTheStrokesNotTheSceneFurtherOut)
+{
+    const DrawnText red{"I", 0.0f, 0.0f, 1.0f, 255.0f, 0.0f, 0.0f};
+    struct Case {
+        int groundWidth;
+        uint8_t ground, scene;
+        double least, most;  // contrast of red against what is found
+    } cases[] = {
+        {3, 20, 128, 4.5, 5.3},  // a dark ground wider than the ring: the scene beyond does not count
+        {1, 20, 128, 1.0, 1.2},  // a thin outline: the scene two pixels out does
+        {0, 0, 128, 1.0, 1.3},   // the bar straight on a mid grey
+    };
+    for (const Case& c : cases) {
+        const double ground = StrokeGround(GlyphOnScene(c.groundWidth, c.ground, c.scene), red);
+        ASSERT_GE(ground, 0.0);
+        const double ratio = ContrastRatio(RelativeLuminance(255, 0, 0), ground);
+        EXPECT_GE(ratio, c.least) << "ground " << c.groundWidth << " wide";
+        EXPECT_LE(ratio, c.most) << "ground " << c.groundWidth << " wide";
+    }
+    const DrawnText white{"I", 0.0f, 0.0f, 1.0f, 255.0f, 255.0f, 255.0f};
+    EXPECT_LT(StrokeGround(GlyphOnScene(3, 20, 128), white), 0.0) << "white ink cannot be told from a grey scene";
 }
 
 std::string ConfigName(const ::testing::TestParamInfo<Config>& info)

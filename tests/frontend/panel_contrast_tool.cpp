@@ -4,8 +4,9 @@
 //
 //   vorna_panel_contrast SHOT.png CALLS.log FRAME
 //
-// One line per text: its colour, the luminance of the panel behind it, the
-// contrast ratio and the text.
+// One line per text: its colour, the luminance of the panel behind it and
+// the contrast ratio, the same for the ground right behind its strokes (-1
+// for white and grey text), and the text.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const TextContrast& c : PanelTextContrasts(shot, calls))
-        std::printf("%3.0f %3.0f %3.0f  %.4f  %5.2f : 1  %s\n", c.r, c.g, c.b, c.background, c.ratio, c.text.c_str());
+        std::printf("%3.0f %3.0f %3.0f  %.4f  %5.2f : 1  strokes %.4f  %5.2f : 1  %s\n", c.r, c.g, c.b, c.background,
+                    c.ratio, c.strokeGround, c.strokeRatio, c.text.c_str());
     return 0;
 }

@@ -50,14 +50,14 @@ uint64_t HashImage(const RgbImage& image)
 std::vector<PinnedRun> Runs()
 {
     return {
-        {"menu over the attract flight", "1", "640x480", false, "1", {{200, 0x835ae398aee9b65eull}}},
+        {"menu over the attract flight", "1", "640x480", false, "1", {{200, 0x7fdb87b55d43f64dull}}},
         {"level 1 at 640 x 480", "7", "640x480", true, "3",
-         {{15, 0xfcb857d1638ce406ull},
-          {120, 0x5a2f60cbef640fbcull},
-          {300, 0xa783b7a30143fc21ull},
-          {450, 0x09fb941a191df91dull},
-          {555, 0x59ae040977d1fa67ull}}},
-        {"level 1 at 1024 x 768", "4", "1024x768", true, "8", {{100, 0xa626f2db3c4c41faull}, {330, 0xe447a4adcb128e31ull}}},
+         {{15, 0x3933d350575adbc3ull},
+          {120, 0x8484bfbea20e7721ull},
+          {300, 0xc1bd65ac158c6d34ull},
+          {450, 0x6ec67ec5d70b22f9ull},
+          {555, 0x2b0bb6684d618cdfull}}},
+        {"level 1 at 1024 x 768", "4", "1024x768", true, "8", {{100, 0xa21600e66ac72ac3ull}, {330, 0xe497af6b9b9495b8ull}}},
     };
 }
 

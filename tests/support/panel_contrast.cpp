@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tests/support/font_text.h"
 
@@ -14,6 +15,15 @@ constexpr float kMarginX = 12.0f;
 constexpr float kMarginY = 8.0f;
 // Pixels of a panel's bevelled edge lines, left out of its inside.
 constexpr float kEdge = 2.0f;
+// Ink of a text: pixels within this distance (8-bit RGB) of its colour
+// scaled by some factor from kLeastInk up, and the ring of ground round it
+// at scale 1, in pixels. A colour counts as strong when its channels span
+// at least kStrongHue.
+constexpr double kInkTolerance = 40.0;
+constexpr double kLeastInk = 0.25;
+constexpr double kMostInk = 1.1;
+constexpr float kGroundRing = 2.0f;
+constexpr float kStrongHue = 128.0f;
 // A glyph cell at scale 1, and the texture style of the panels.
 constexpr float kCellWidth = 20.0f;
 constexpr float kCellHeight = 28.0f;
@@ -131,7 +141,71 @@ double BrightEnd(std::vector<double> values)
     return values[k];
 }
 
+bool IsInk(const uint8_t* p, const DrawnText& t)
+{
+    const double c[3] = {t.r, t.g, t.b};
+    const double q[3] = {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
+    const double cc = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    if (cc <= 0.0)
+        return false;
+    const double k = (q[0] * c[0] + q[1] * c[1] + q[2] * c[2]) / cc;
+    if (k < kLeastInk || k > kMostInk)
+        return false;
+    double d2 = 0.0;
+    for (int i = 0; i < 3; ++i)
+        d2 += (q[i] - k * c[i]) * (q[i] - k * c[i]);
+    return d2 <= kInkTolerance * kInkTolerance;
+}
+
+bool HasStrongHue(const DrawnText& t)
+{
+    return std::max({t.r, t.g, t.b}) - std::min({t.r, t.g, t.b}) >= kStrongHue;
+}
+
+// Pixels (x, y upward) whose centres lie in the visible glyph cells of a text.
+std::vector<std::pair<int, int>> GlyphPixels(const RgbImage& image, const DrawnText& t)
+{
+    std::vector<std::pair<int, int>> pixels;
+    const float w = kCellWidth * t.scale, h = kCellHeight * t.scale;
+    for (size_t i = 0; i < t.text.size(); ++i) {
+        if (t.text[i] == ' ')
+            continue;
+        const Area cell{t.x + w * static_cast<float>(i), t.y, t.x + w * static_cast<float>(i + 1), t.y + h};
+        for (int y = std::max(0, static_cast<int>(cell.y0)); y < std::min(image.height, static_cast<int>(cell.y1) + 1); ++y)
+            for (int x = std::max(0, static_cast<int>(cell.x0)); x < std::min(image.width, static_cast<int>(cell.x1) + 1); ++x)
+                if (cell.Holds(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f))
+                    pixels.emplace_back(x, y);
+    }
+    return pixels;
+}
+
 }  // namespace
+
+double StrokeGround(const RgbImage& image, const DrawnText& t)
+{
+    if (!HasStrongHue(t))
+        return -1.0;
+    const std::vector<std::pair<int, int>> pixels = GlyphPixels(image, t);
+    const auto at = [&](int x, int y) { return image.At(x, image.height - 1 - y); };
+    std::vector<bool> ink(static_cast<size_t>(image.width) * image.height, false);
+    for (const auto& [x, y] : pixels)
+        ink[static_cast<size_t>(y) * image.width + x] = IsInk(at(x, y), t);
+    const int ring = std::max(1, static_cast<int>(std::lround(kGroundRing * t.scale)));
+    const auto nearInk = [&](int x, int y) {
+        for (int j = std::max(0, y - ring); j <= std::min(image.height - 1, y + ring); ++j)
+            for (int i = std::max(0, x - ring); i <= std::min(image.width - 1, x + ring); ++i)
+                if ((i - x) * (i - x) + (j - y) * (j - y) <= ring * ring && ink[static_cast<size_t>(j) * image.width + i])
+                    return true;
+        return false;
+    };
+    std::vector<double> ground;
+    for (const auto& [x, y] : pixels)
+        if (!ink[static_cast<size_t>(y) * image.width + x] && nearInk(x, y)) {
+            const uint8_t* p = at(x, y);
+            ground.push_back(RelativeLuminance(p[0], p[1], p[2]));
+        }
+    return ground.empty() ? -1.0 : BrightEnd(ground);
+}
 
 double RelativeLuminance(double r, double g, double b)
 {
@@ -167,6 +241,9 @@ std::vector<TextContrast> PanelTextContrasts(const RgbImage& screenshot, const s
             continue;
         TextContrast c{t.text, t.r, t.g, t.b, BrightEnd(background), 0.0};
         c.ratio = ContrastRatio(RelativeLuminance(t.r, t.g, t.b), c.background);
+        c.strokeGround = StrokeGround(screenshot, t);
+        if (c.strokeGround >= 0.0)
+            c.strokeRatio = ContrastRatio(RelativeLuminance(t.r, t.g, t.b), c.strokeGround);
         result.push_back(c);
     }
     return result;

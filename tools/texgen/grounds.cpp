@@ -57,8 +57,8 @@ Image MakeDesert()
         return 30.0f * crest * crest * crest + 0.35f * ripple + 0.15f * grain.At(u, v);
     });
     const std::vector<float> light = ReliefLight(heights, {-0.7f, 0.35f, 0.6f});
-    const Rgb sand = Hex(0xC8A678);
-    const Rgb ochre = Hex(0xB08452);
+    const Rgb sand = Hex(0xB8935F);
+    const Rgb ochre = Hex(0x9C7244);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
@@ -103,8 +103,8 @@ Image MakeLunar()
         return h;
     });
     const std::vector<float> light = ReliefLight(heights, {-0.75f, 0.45f, 0.55f});
-    const Rgb dust = Hex(0x8C8C92);
-    const Rgb sea = Hex(0x62646C);
+    const Rgb dust = Hex(0x76767D);
+    const Rgb sea = Hex(0x515359);
     Image image(kSize, kSize);
     image.Fill([&](float x, float y) {
         const float u = x / kSize;
