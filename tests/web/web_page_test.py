@@ -33,7 +33,7 @@ class DesktopRun:
     def __init__(self):
         self.home = tempfile.mkdtemp(prefix='vorna-web-test-')
 
-    def play(self, args, renderer_args):
+    def play(self, args, renderer_args, extra_env=None):
         """Runs the desktop program with `args` and the renderer's arguments."""
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.home + '/config',
                    XDG_DATA_HOME=self.home + '/data', XDG_STATE_HOME=self.home + '/state',
@@ -42,6 +42,7 @@ class DesktopRun:
         # rasterizer through EGL).
         env['SDL_VIDEODRIVER'] = 'offscreen'
         env['LIBGL_ALWAYS_SOFTWARE'] = '1'
+        env.update(extra_env or {})
         result = subprocess.run([os.path.join(DESKTOP, 'vorna')] + args + renderer_args, env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         return result
@@ -214,6 +215,49 @@ class Screenshot(unittest.TestCase):
                 self.assertRegex(downloads[0], r'^vorna-[0-9]{8}-[0-9]{6}\.png$')
         finally:
             server.close()
+
+
+def recordings():
+    """The runs of the game whose Glide calls are recorded (tests/glide_stream/recordings.txt):
+    (name, frames kept, frames in the stream, the game's arguments)."""
+    tests = os.path.join(SOURCE, 'tests')
+    with open(os.path.join(tests, 'glide_stream', 'recordings.txt')) as f:
+        for line in f:
+            words = line.split()
+            if words and not words[0].startswith('#'):
+                yield words[0], words[1], int(words[2]), [tests + w[1:] if w.startswith('@') else w
+                                                          for w in words[3:]]
+
+
+class GlideStreams(unittest.TestCase):
+    """The Glide board in WebAssembly draws the desktop's pixels from the same
+    polygons: the desktop game's calls, recorded (GLIDE3X_RECORD) and replayed
+    by the web build's replayer under node."""
+
+    def replay(self, command, stream, env=None):
+        result = subprocess.run(command + [stream], env=dict(os.environ, **(env or {})), stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        return result.returncode, result.stdout
+
+    def test_recorded_calls_draw_the_desktops_pixels_in_webassembly(self):
+        web_builds = os.path.dirname(os.path.abspath(SITE))
+        variants = [('single', {}), ('single', {'GLIDE3X_SIMD': 'scalar'}), ('threads', {'GLIDE3X_THREADS': '4'})]
+        desktop = DesktopRun()
+        try:
+            for name, frames, count, args in recordings():
+                stream = '%s/%s.vgls' % (desktop.home, name)
+                recorded = desktop.play(args, [], {'GLIDE3X_RECORD': stream, 'GLIDE3X_RECORD_FRAMES': frames})
+                self.assertEqual(recorded.returncode, 0, recorded.stdout)
+                status, drawn = self.replay([os.path.join(DESKTOP, 'glide_stream_play')], stream)
+                self.assertEqual((status, drawn.splitlines()[-1]), (0, '%d frames, all as recorded' % count), drawn)
+                for variant, env in variants:
+                    with self.subTest(stream=name, build=variant, env=env):
+                        player = os.path.join(web_builds, variant, 'glide_stream_play.js')
+                        self.assertTrue(os.path.exists(player), player + ' is not built (tools/web/build.sh)')
+                        status, output = self.replay(['node', '--no-experimental-fetch', player], stream, env)
+                        self.assertEqual((status, output), (0, drawn))
+        finally:
+            desktop.close()
 
 
 class Failures(unittest.TestCase):

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "api_record.h"
 #include "board.h"
 #include "glide.h"
 #include "setup_pipeline.h"
@@ -67,20 +68,34 @@ GLIDE_API FxU32 grGet(FxU32 pname, FxU32 plength, FxI32* params)
     }
 }
 
-GLIDE_API void grGlideInit(void) { TheBoard().initialized = true; }
+GLIDE_API void grGlideInit(void)
+{
+    record::Start();
+    record::Call(GlideCall::kGlideInit, {});
+    TheBoard().initialized = true;
+}
 
 GLIDE_API void grGlideShutdown(void)
 {
+    record::Call(GlideCall::kGlideShutdown, {});
+    record::Stop();
     TheBoard().Close();
     TheBoard().initialized = false;
 }
 
-GLIDE_API void grSstSelect(int board) { TheBoard().selected = board; }
+GLIDE_API void grSstSelect(int board)
+{
+    record::Call(GlideCall::kSstSelect, {static_cast<uint32_t>(board)});
+    TheBoard().selected = board;
+}
 
-GLIDE_API GrContext_t grSstWinOpen(void* window, GrScreenResolution_t resolution, GrScreenRefresh_t,
+GLIDE_API GrContext_t grSstWinOpen(void* window, GrScreenResolution_t resolution, GrScreenRefresh_t refresh,
                                    GrColorFormat_t format, GrOriginLocation_t origin, int colorBuffers,
                                    int auxBuffers)
 {
+    record::Call(GlideCall::kSstWinOpen, {static_cast<uint32_t>(resolution), static_cast<uint32_t>(refresh),
+                                          static_cast<uint32_t>(format), static_cast<uint32_t>(origin),
+                                          static_cast<uint32_t>(colorBuffers), static_cast<uint32_t>(auxBuffers)});
     Board& board = TheBoard();
     int w = 0, h = 0;
     if (!board.initialized || board.selected != 0 || !ResolutionSize(resolution, w, h, board.screenScale) ||
@@ -95,6 +110,7 @@ GLIDE_API GrContext_t grSstWinOpen(void* window, GrScreenResolution_t resolution
 
 GLIDE_API FxBool grSstWinClose(GrContext_t context)
 {
+    record::Call(GlideCall::kSstWinClose, {static_cast<uint32_t>(context)});
     if (context != 1 || !TheBoard().isOpen())
         return FXFALSE;
     TheBoard().Close();
@@ -105,6 +121,7 @@ GLIDE_API void grCoordinateSpace(GrCoordinateSpaceMode_t) {}
 
 GLIDE_API void grVertexLayout(FxU32 param, FxI32 offset, FxU32 mode)
 {
+    record::Call(GlideCall::kVertexLayout, {param, static_cast<uint32_t>(offset), mode});
     Board& board = TheBoard();
     VertexLayout& l = board.state.layout;
     const int value = mode == GR_PARAM_ENABLE && offset >= 0 && offset < 1024 ? offset : -1;
@@ -122,6 +139,7 @@ GLIDE_API void grVertexLayout(FxU32 param, FxI32 offset, FxU32 mode)
 
 GLIDE_API void grDrawTriangle(const void* a, const void* b, const void* c)
 {
+    record::Vertices(GlideCall::kTriangle, {a, b, c});
     TheBoard().DrawTriangle(static_cast<const unsigned char*>(a), static_cast<const unsigned char*>(b),
                             static_cast<const unsigned char*>(c));
 }
@@ -153,18 +171,26 @@ GLIDE_API void grDrawVertexArrayContiguous(FxU32 mode, FxU32 count, void* vertic
 
 GLIDE_API void grDrawLine(const void* a, const void* b)
 {
+    record::Vertices(GlideCall::kLine, {a, b});
     TheBoard().DrawLine(static_cast<const unsigned char*>(a), static_cast<const unsigned char*>(b));
 }
 
-GLIDE_API void grBufferClear(GrColor_t color, GrAlpha_t, FxU32 depth)
+GLIDE_API void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU32 depth)
 {
+    record::Call(GlideCall::kBufferClear, {color, alpha, depth});
     TheBoard().Clear(ClearPixel(color), static_cast<uint16_t>(std::min<FxU32>(depth, kMaxDepth)));
 }
 
-GLIDE_API void grBufferSwap(FxU32 swapInterval) { TheBoard().Swap(swapInterval); }
+GLIDE_API void grBufferSwap(FxU32 swapInterval)
+{
+    TheBoard().Swap(swapInterval);
+    if (record::recording)
+        record::WriteSwap(swapInterval);
+}
 
 GLIDE_API FxBool grSstScreenScaleExt(FxU32 scale)
 {
+    record::Call(GlideCall::kScreenScale, {scale});
     if (scale < 1 || scale > kLargestScreenScale)
         return FXFALSE;
     TheBoard().screenScale = static_cast<int>(scale);
@@ -181,6 +207,7 @@ GLIDE_API FxBool grRetraceRateExt(FxU32 perSecond)
 
 GLIDE_API void grClipWindow(FxU32 minX, FxU32 minY, FxU32 maxX, FxU32 maxY)
 {
+    record::Call(GlideCall::kClipWindow, {minX, minY, maxX, maxY});
     Board& board = TheBoard();
     const Framebuffer& fb = board.framebuffer();
     ClipRect r;
@@ -194,6 +221,9 @@ GLIDE_API void grClipWindow(FxU32 minX, FxU32 minY, FxU32 maxX, FxU32 maxY)
 GLIDE_API void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t factor, GrCombineLocal_t local,
                               GrCombineOther_t other, FxBool invert)
 {
+    record::Call(GlideCall::kColorCombine, {static_cast<uint32_t>(function), static_cast<uint32_t>(factor),
+                                    static_cast<uint32_t>(local), static_cast<uint32_t>(other),
+                                    static_cast<uint32_t>(invert)});
     TheBoard().state.colourCombine = MakeCombine(function, factor, local, other, invert);
     TheBoard().StateChanged();
 }
@@ -201,13 +231,18 @@ GLIDE_API void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t fa
 GLIDE_API void grAlphaCombine(GrCombineFunction_t function, GrCombineFactor_t factor, GrCombineLocal_t local,
                               GrCombineOther_t other, FxBool invert)
 {
+    record::Call(GlideCall::kAlphaCombine, {static_cast<uint32_t>(function), static_cast<uint32_t>(factor),
+                                    static_cast<uint32_t>(local), static_cast<uint32_t>(other),
+                                    static_cast<uint32_t>(invert)});
     TheBoard().state.alphaCombine = MakeCombine(function, factor, local, other, invert);
     TheBoard().StateChanged();
 }
 
-GLIDE_API void grAlphaBlendFunction(GrAlphaBlendFnc_t rgbSrc, GrAlphaBlendFnc_t rgbDst, GrAlphaBlendFnc_t,
-                                    GrAlphaBlendFnc_t)
+GLIDE_API void grAlphaBlendFunction(GrAlphaBlendFnc_t rgbSrc, GrAlphaBlendFnc_t rgbDst, GrAlphaBlendFnc_t alphaSrc,
+                                    GrAlphaBlendFnc_t alphaDst)
 {
+    record::Call(GlideCall::kAlphaBlend, {static_cast<uint32_t>(rgbSrc), static_cast<uint32_t>(rgbDst),
+                                          static_cast<uint32_t>(alphaSrc), static_cast<uint32_t>(alphaDst)});
     TheBoard().state.srcFactor = rgbSrc;
     TheBoard().state.dstFactor = rgbDst;
     TheBoard().StateChanged();
@@ -215,13 +250,19 @@ GLIDE_API void grAlphaBlendFunction(GrAlphaBlendFnc_t rgbSrc, GrAlphaBlendFnc_t 
 
 GLIDE_API void grConstantColorValue(GrColor_t color)
 {
+    record::Call(GlideCall::kConstantColor, {color});
     TheBoard().state.constantColour = color;
     TheBoard().StateChanged();
 }
 
 GLIDE_API void grTexCombine(GrChipID_t tmu, GrCombineFunction_t rgbFunction, GrCombineFactor_t rgbFactor,
-                            GrCombineFunction_t alphaFunction, GrCombineFactor_t alphaFactor, FxBool, FxBool)
+                            GrCombineFunction_t alphaFunction, GrCombineFactor_t alphaFactor, FxBool rgbInvert,
+                            FxBool alphaInvert)
 {
+    record::Call(GlideCall::kTexCombine,
+                 {static_cast<uint32_t>(tmu), static_cast<uint32_t>(rgbFunction), static_cast<uint32_t>(rgbFactor),
+                  static_cast<uint32_t>(alphaFunction), static_cast<uint32_t>(alphaFactor),
+                  static_cast<uint32_t>(rgbInvert), static_cast<uint32_t>(alphaInvert)});
     if (!ValidUnit(tmu))
         return;
     TextureUnitState& s = TheBoard().units[tmu].state;
@@ -234,6 +275,8 @@ GLIDE_API void grTexCombine(GrChipID_t tmu, GrCombineFunction_t rgbFunction, GrC
 
 GLIDE_API void grTexFilterMode(GrChipID_t tmu, GrTextureFilterMode_t minFilter, GrTextureFilterMode_t magFilter)
 {
+    record::Call(GlideCall::kTexFilterMode,
+                 {static_cast<uint32_t>(tmu), static_cast<uint32_t>(minFilter), static_cast<uint32_t>(magFilter)});
     if (!ValidUnit(tmu))
         return;
     TheBoard().units[tmu].state.minFilter = minFilter;
@@ -241,8 +284,9 @@ GLIDE_API void grTexFilterMode(GrChipID_t tmu, GrTextureFilterMode_t minFilter, 
     TheBoard().StateChanged();
 }
 
-GLIDE_API void grTexMipMapMode(GrChipID_t tmu, GrMipMapMode_t mode, FxBool)
+GLIDE_API void grTexMipMapMode(GrChipID_t tmu, GrMipMapMode_t mode, FxBool lodBlend)
 {
+    record::Call(GlideCall::kTexMipMapMode, {static_cast<uint32_t>(tmu), mode, static_cast<uint32_t>(lodBlend)});
     if (!ValidUnit(tmu))
         return;
     TheBoard().units[tmu].state.mipMapMode = mode;
@@ -251,6 +295,8 @@ GLIDE_API void grTexMipMapMode(GrChipID_t tmu, GrMipMapMode_t mode, FxBool)
 
 GLIDE_API void grTexClampMode(GrChipID_t tmu, GrTextureClampMode_t sMode, GrTextureClampMode_t tMode)
 {
+    record::Call(GlideCall::kTexClampMode,
+                 {static_cast<uint32_t>(tmu), static_cast<uint32_t>(sMode), static_cast<uint32_t>(tMode)});
     if (!ValidUnit(tmu))
         return;
     TheBoard().units[tmu].state.clampS = sMode == GR_TEXTURECLAMP_CLAMP;
@@ -264,8 +310,10 @@ GLIDE_API FxU32 grTexMaxAddress(GrChipID_t tmu) { return ValidUnit(tmu) ? kTmuMe
 
 GLIDE_API FxU32 grTexTextureMemRequired(FxU32, GrTexInfo* info) { return info ? TextureBytes(*info) : 0; }
 
-GLIDE_API void grTexDownloadMipMap(GrChipID_t tmu, FxU32 startAddress, FxU32, GrTexInfo* info)
+GLIDE_API void grTexDownloadMipMap(GrChipID_t tmu, FxU32 startAddress, FxU32 evenOdd, GrTexInfo* info)
 {
+    if (record::recording && info)
+        record::WriteTextureDownload(tmu, startAddress, evenOdd, *info);
     if (!ValidUnit(tmu) || !info)
         return;
     Board& board = TheBoard();
@@ -273,8 +321,13 @@ GLIDE_API void grTexDownloadMipMap(GrChipID_t tmu, FxU32 startAddress, FxU32, Gr
     board.units[tmu].Download(startAddress, *info);
 }
 
-GLIDE_API void grTexSource(GrChipID_t tmu, FxU32 startAddress, FxU32, GrTexInfo* info)
+GLIDE_API void grTexSource(GrChipID_t tmu, FxU32 startAddress, FxU32 evenOdd, GrTexInfo* info)
 {
+    if (info)
+        record::Call(GlideCall::kTexSource,
+                     {static_cast<uint32_t>(tmu), startAddress, evenOdd, static_cast<uint32_t>(info->smallLodLog2),
+                      static_cast<uint32_t>(info->largeLodLog2), static_cast<uint32_t>(info->aspectRatioLog2),
+                      static_cast<uint32_t>(info->format)});
     if (!ValidUnit(tmu) || !info)
         return;
     TheBoard().units[tmu].SetSource(startAddress, *info);
@@ -283,30 +336,35 @@ GLIDE_API void grTexSource(GrChipID_t tmu, FxU32 startAddress, FxU32, GrTexInfo*
 
 GLIDE_API void grDepthBufferMode(GrDepthBufferMode_t mode)
 {
+    record::Call(GlideCall::kDepthBufferMode, {static_cast<uint32_t>(mode)});
     TheBoard().state.depthMode = mode;
     TheBoard().StateChanged();
 }
 
 GLIDE_API void grDepthBufferFunction(GrCmpFnc_t function)
 {
+    record::Call(GlideCall::kDepthFunction, {static_cast<uint32_t>(function)});
     TheBoard().state.depthFunction = function;
     TheBoard().StateChanged();
 }
 
 GLIDE_API void grDepthMask(FxBool enable)
 {
+    record::Call(GlideCall::kDepthMask, {static_cast<uint32_t>(enable)});
     TheBoard().state.depthMask = enable != FXFALSE;
     TheBoard().StateChanged();
 }
 
 GLIDE_API void grFogMode(GrFogMode_t mode)
 {
+    record::Call(GlideCall::kFogMode, {mode});
     TheBoard().state.fogMode = mode;
     TheBoard().StateChanged();
 }
 
 GLIDE_API void grFogColorValue(GrColor_t color)
 {
+    record::Call(GlideCall::kFogColor, {color});
     TheBoard().state.fogColour = color;
     TheBoard().StateChanged();
 }
@@ -315,6 +373,7 @@ GLIDE_API void grFogTable(const GrFog_t* table)
 {
     if (!table)
         return;
+    record::Call(GlideCall::kFogTable, {}, table, kFogTableEntries);
     TheBoard().state.fogLut = BuildFogLut(table);
     TheBoard().StateChanged();
 }
@@ -340,24 +399,28 @@ GLIDE_API void guFogGenerateLinear(GrFog_t* table, float nearW, float farW)
 
 GLIDE_API void grChromakeyMode(GrChromakeyMode_t mode)
 {
+    record::Call(GlideCall::kChromakeyMode, {static_cast<uint32_t>(mode)});
     TheBoard().state.chromaKey = mode == GR_CHROMAKEY_ENABLE;
     TheBoard().StateChanged();
 }
 
 GLIDE_API void grChromakeyValue(GrColor_t color)
 {
+    record::Call(GlideCall::kChromakeyValue, {color});
     TheBoard().state.chromaValue = color;
     TheBoard().StateChanged();
 }
 
 GLIDE_API void grEnable(GrEnableMode_t mode)
 {
+    record::Call(GlideCall::kEnable, {mode});
     if (mode == GR_PASSTHRU)
         TheBoard().passThrough = true;
 }
 
 GLIDE_API void grDisable(GrEnableMode_t mode)
 {
+    record::Call(GlideCall::kDisable, {mode});
     if (mode == GR_PASSTHRU)
         TheBoard().passThrough = false;
 }
