@@ -16,6 +16,7 @@ const std::vector<FuzzEntry>& FuzzEntries()
         {"xm", fuzz_entry::xm},
         {"bitmap", fuzz_entry::bitmap},
         {"wav", fuzz_entry::wav},
+        {"glide_stream", fuzz_entry::glide_stream},
     };
     return entries;
 }

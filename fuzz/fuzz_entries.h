@@ -25,6 +25,7 @@ void library_file(const uint8_t* data, size_t size);
 void xm(const uint8_t* data, size_t size);
 void bitmap(const uint8_t* data, size_t size);
 void wav(const uint8_t* data, size_t size);
+void glide_stream(const uint8_t* data, size_t size);
 
 }  // namespace fuzz_entry
 

@@ -2,6 +2,7 @@
 // writers make (fuzz/make_corpus.sh adds those taken from the built data):
 //   vorna_fuzz_seeds CORPUS_FOLDER
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "app/saved/score_table.h"
 #include "app/saved/settings_file.h"
 #include "kernel/virtual_keys.h"
+#include "plugins/glide/glide3x/glide.h"
 #include "plugins/common/mip_file.h"
 #include "tools/audiogen/wav_writer.h"
 #include "tools/audiogen/xm_writer.h"
@@ -230,6 +232,38 @@ void WriteReplays(const std::string& version)
 
 }  // namespace
 
+// A stream of every kind of Glide call the game makes, recorded by the
+// Glide layer: a texture, a fog table, a line and a triangle in one frame.
+void WriteGlideStream()
+{
+    fs::create_directories(corpus / "glide_stream");
+    setenv("GLIDE3X_RECORD", (corpus / "glide_stream" / "one_frame.vgls").c_str(), 1);
+    grGlideInit();
+    unsetenv("GLIDE3X_RECORD");
+    const GrContext_t context = grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
+                                             GR_ORIGIN_LOWER_LEFT, 2, 1);
+    grVertexLayout(GR_PARAM_XY, 0, GR_PARAM_ENABLE);
+    grVertexLayout(GR_PARAM_Q, 8, GR_PARAM_ENABLE);
+    grVertexLayout(GR_PARAM_ST0, 12, GR_PARAM_ENABLE);
+    uint16_t texels[4 * 4];
+    for (int i = 0; i < 16; ++i)
+        texels[i] = static_cast<uint16_t>(0x8000 | i * 2047);
+    GrTexInfo info{GR_LOD_LOG2_4, GR_LOD_LOG2_4, GR_ASPECT_LOG2_1x1, GR_TEXFMT_ARGB_1555, texels};
+    grTexDownloadMipMap(GR_TMU0, 0, GR_MIPMAPLEVELMASK_BOTH, &info);
+    grTexSource(GR_TMU0, 0, GR_MIPMAPLEVELMASK_BOTH, &info);
+    GrFog_t fog[64];
+    guFogGenerateLinear(fog, 1.0f, 20.0f);
+    grFogTable(fog);
+    grFogMode(GR_FOG_WITH_TABLE_ON_Q);
+    grBufferClear(0x00203040, 0, 0xFFFF);
+    const float a[5] = {10, 10, 1, 0, 0}, b[5] = {100, 20, 0.5f, 128, 0}, c[5] = {50, 90, 0.25f, 64, 64};
+    grDrawTriangle(a, b, c);
+    grDrawLine(a, c);
+    grBufferSwap(0);
+    grSstWinClose(context);
+    grGlideShutdown();
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -247,5 +281,6 @@ int main(int argc, char** argv)
     WriteTexts();
     WriteReplays(VORNA_VERSION);
     WriteLibraryImages();
+    WriteGlideStream();
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "call_stream.h"
+#include "plugins/glide/glide3x/call_stream.h"
 
 namespace glide_stream {
 
