@@ -46,3 +46,87 @@ def files_into_page(files):
             ' for (const path in files) { FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));'
             ' FS.writeFile(path, files[path]); } FS.mkdirTree("/shots"); };' % json.dumps(files))
 
+
+
+# JavaScript for Browser.before_each_load that stands in for what a test
+# cannot get from a headless browser, or records what the page asks of it.
+
+# The browser's rule that sound waits for the player: every audio context
+# starts suspended. An analyser taps what is played into the speakers;
+# vornaSoundHeard() is true when its last samples are not silent.
+SOUND_WAITS_AND_IS_TAPPED = '''(function () {
+  const Context = window.AudioContext;
+  window.AudioContext = function (options) {
+    const context = new Context(options);
+    context.suspend();
+    return context;
+  };
+  window.AudioContext.prototype = Context.prototype;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target) {
+    if (target instanceof AudioDestinationNode) {
+      const tap = this.context.createAnalyser();
+      tap.fftSize = 2048;
+      connect.call(this, tap);
+      window.vornaSoundTap = tap;
+    }
+    return connect.apply(this, arguments);
+  };
+  window.vornaSoundHeard = function () {
+    const tap = window.vornaSoundTap;
+    if (!tap)
+      return false;
+    const samples = new Float32Array(tap.fftSize);
+    tap.getFloatTimeDomainData(samples);
+    return samples.some(function (v) { return Math.abs(v) > 0.001; });
+  };
+})();'''
+
+# Each full-screen request, by the id of the element asked for.
+FULL_SCREEN_REQUESTS_RECORDED = '''(function () {
+  const request = Element.prototype.requestFullscreen;
+  window.vornaFullScreenRequests = [];
+  Element.prototype.requestFullscreen = function () {
+    window.vornaFullScreenRequests.push(this.id);
+    return request.apply(this, arguments);
+  };
+})();'''
+
+# Every write to IndexedDB refused, as when the quota is used up.
+STORAGE_REFUSED = '''IDBObjectStore.prototype.put = function () {
+  throw new DOMException('the quota is used up', 'QuotaExceededError');
+};'''
+
+# Buttons of the standard layout (the Gamepad API's).
+PAD_A, PAD_DOWN = 0, 13
+# How many of the browser's samples of the controller a press lasts.
+PAD_PRESS_SAMPLES = 4
+
+
+def game_controller(presses):
+    """JavaScript for Browser.before_each_load: a controller of the standard
+    layout, plugged in by vornaConnectPad(), whose buttons follow `presses`,
+    (sample, button) pairs counted in the page's samples of it
+    (navigator.getGamepads calls, in vornaPadSamples): never the clock."""
+    return '''(function () {
+  const presses = %s, held = %d;
+  let samples = 0;
+  const pad = { id: 'Test controller', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, function () { return { pressed: false, value: 0 }; }) };
+  navigator.getGamepads = function () {
+    samples += 1;
+    pad.timestamp = samples;
+    pad.buttons.forEach(function (button, index) {
+      button.pressed = presses.some(function (p) { return p[1] === index && samples >= p[0] && samples < p[0] + held; });
+      button.value = button.pressed ? 1 : 0;
+    });
+    window.vornaPadSamples = samples;
+    return [pad];
+  };
+  window.vornaConnectPad = function () {
+    const event = new Event('gamepadconnected');
+    Object.defineProperty(event, 'gamepad', { value: pad });
+    window.dispatchEvent(event);
+  };
+})();''' % (json.dumps(presses), PAD_PRESS_SAMPLES)

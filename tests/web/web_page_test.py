@@ -20,7 +20,9 @@ sys.path.insert(0, os.path.join(SOURCE, 'tools', 'web'))
 
 from browser import Browser  # noqa: E402
 import png_compare  # noqa: E402
-from web_page_support import ENDED, Server, files_into_page  # noqa: E402
+from web_page_support import (ENDED, FULL_SCREEN_REQUESTS_RECORDED, PAD_A, PAD_DOWN, PAD_PRESS_SAMPLES,  # noqa: E402
+                              SOUND_WAITS_AND_IS_TAPPED, STORAGE_REFUSED, Server, files_into_page,
+                              game_controller)
 
 LEVEL1_SCRIPT = os.path.join(SOURCE, 'tests', 'game', 'fixtures', 'level1.script')
 # Level 1's key script at a fixed step, with pictures of the title, of play
@@ -217,6 +219,59 @@ class Screenshot(unittest.TestCase):
             server.close()
 
 
+# The program has started and drawn (its canvas has the picture's size).
+STARTED = 'window.Module && Module.calledRun && document.getElementById("canvas").width > 0'
+
+
+class PlayersDevices(unittest.TestCase):
+    """Sound, full screen and a game controller, as a player's browser has them."""
+
+    def test_sound_plays_from_the_first_key_and_f11_and_the_button_ask_for_full_screen(self):
+        server = Server(SITE)
+        try:
+            with Browser() as browser:
+                browser.before_each_load(SOUND_WAITS_AND_IS_TAPPED + FULL_SCREEN_REQUESTS_RECORDED)
+                browser.open(server.url(['--no-setup', '--renderer', 'glide']))
+                browser.wait_for(STARTED + ' && Module.SDL2 && Module.SDL2.audioContext && window.vornaSoundTap'
+                                 ' && Module.SDL2.audioContext.state === "suspended"')
+                self.assertFalse(browser.evaluate('vornaSoundHeard()'))
+                # F11 is the first key: sound starts, and the game asks for full screen.
+                browser.press_key('F11', 'F11', 122)
+                browser.wait_for('Module.SDL2.audioContext.state === "running" && vornaSoundHeard()')
+                browser.wait_for('document.fullscreenElement')
+                self.assertEqual(browser.evaluate('vornaFullScreenRequests'), ['canvas'])
+                # Back in the page, the page's button asks again.
+                browser.evaluate('document.exitFullscreen()')
+                browser.wait_for('!document.fullscreenElement')
+                x, y = browser.evaluate('(function () { const r = document.getElementById("fullscreen")'
+                                        '.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+                browser.click(x, y)
+                browser.wait_for('document.fullscreenElement')
+                self.assertEqual(browser.evaluate('vornaFullScreenRequests'), ['canvas', 'canvas'])
+                self.assertIsNone(browser.evaluate('window.vornaFailure || null'), '\n'.join(browser.console))
+        finally:
+            server.close()
+
+    def test_a_game_controller_moves_the_menu(self):
+        # Down four times to Quit, then A: the program ends while A is held.
+        quit_pressed = 80
+        presses = [(20 + 10 * i, PAD_DOWN) for i in range(4)] + [(quit_pressed, PAD_A)]
+        server = Server(SITE)
+        try:
+            with Browser() as browser:
+                browser.before_each_load(game_controller(presses))
+                # The frame limit only ends a run whose controller went unseen.
+                browser.open(server.url(['--no-setup', '--renderer', 'glide', '--frames', '2000']))
+                browser.wait_for(STARTED)
+                browser.evaluate('vornaConnectPad()')
+                browser.wait_for(ENDED)
+                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                self.assertIn(browser.evaluate('vornaPadSamples'),
+                              range(quit_pressed, quit_pressed + PAD_PRESS_SAMPLES + 1))
+        finally:
+            server.close()
+
+
 def recordings():
     """The runs of the game whose Glide calls are recorded (tests/glide_stream/recordings.txt):
     (name, frames kept, frames in the stream, the game's arguments)."""
@@ -260,11 +315,84 @@ class GlideStreams(unittest.TestCase):
             desktop.close()
 
 
+def copy_of_site():
+    site = tempfile.mkdtemp(prefix='vorna-web-site-')
+    shutil.copytree(SITE, site, dirs_exist_ok=True)
+    return site
+
+
 class Failures(unittest.TestCase):
-    def test_a_missing_data_file_is_said_in_the_page(self):
-        site = tempfile.mkdtemp(prefix='vorna-web-site-')
+    def test_a_damaged_data_file_is_said_in_the_page(self):
+        site = copy_of_site()
         try:
-            shutil.copytree(SITE, site, dirs_exist_ok=True)
+            # The pack cut short: the files at its end come out empty.
+            with open(os.path.join(site, 'vorna.data'), 'r+b') as f:
+                f.truncate(os.path.getsize(os.path.join(site, 'vorna.data')) // 2)
+            server = Server(site)
+            try:
+                with Browser() as browser:
+                    browser.open(server.url(['--no-setup', '--renderer', 'glide']))
+                    browser.wait_for(ENDED)
+                    self.assertEqual(browser.evaluate('window.vornaExitCode'), 1)
+                    status = browser.evaluate('document.getElementById("status").textContent')
+                    self.assertIn('Vorna has stopped (code 1): Cannot Initalize Game Engine!', status)
+                    messages = browser.evaluate('document.getElementById("messages").hidden ? "" : '
+                                                'document.getElementById("messages").textContent')
+                    self.assertRegex(messages, r'cannot load texture textures/[a-z_]+\.mip: it is cut short')
+            finally:
+                server.close()
+        finally:
+            shutil.rmtree(site, ignore_errors=True)
+
+    def test_without_webgl_glide_is_offered_and_plays(self):
+        server = Server(SITE)
+        try:
+            with Browser(extra_flags=['--disable-3d-apis']) as browser:
+                # The player chose OpenGL last time.
+                browser.before_each_load(files_into_page({'/home/web_user/.config/vorna/settings.ini':
+                                                          'renderer = opengl\n'}))
+                browser.open(server.url(['--fixed-step', '0.02', '--frames', '30']))
+                browser.wait_for('!document.getElementById("setup").hidden')
+                self.assertEqual(browser.evaluate('(function () { const list = document.getElementById('
+                                                  '"setup-renderer"); return [list.value, list.options[1].disabled];'
+                                                  ' })()'), ['0', True])
+                browser.evaluate('document.getElementById("setup-start").click()')
+                browser.wait_for(ENDED)
+                self.assertIsNone(browser.evaluate('window.vornaFailure || null'), '\n'.join(browser.console))
+                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+        finally:
+            server.close()
+
+    def test_a_storage_refusal_is_said_once_and_the_game_runs_on(self):
+        script, frames = one_game_script()
+        server = Server(SITE)
+        try:
+            with Browser() as browser:
+                browser.before_each_load(STORAGE_REFUSED + files_into_page({'/test/levels.txt': two_short_levels(),
+                                                                            '/test/game.script': script}))
+                # A choice in the form and a whole game: each would be saved.
+                browser.open(server.url(['--levels', '/test/levels.txt', '--fixed-step', '0.2', '--frames',
+                                         str(frames), '--script', '/test/game.script']))
+                browser.wait_for('!document.getElementById("setup").hidden')
+                browser.evaluate('document.getElementById("setup-resolution").value = "1";'
+                                 'document.getElementById("setup-start").click()')
+                browser.wait_for(ENDED)
+                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                said = [line for line in browser.console if 'refused to store' in line]
+                self.assertEqual(len(said), 1, '\n'.join(browser.console))
+                self.assertIn('nothing is saved', said[0])
+                self.assertIn('settings and best scores are not saved',
+                              browser.evaluate('document.getElementById("status").textContent'))
+                # Nothing was kept: after a reload the form has the defaults.
+                browser.open(server.url())
+                browser.wait_for('!document.getElementById("setup").hidden')
+                self.assertEqual(browser.evaluate('document.getElementById("setup-resolution").value'), '0')
+        finally:
+            server.close()
+
+    def test_a_missing_data_file_is_said_in_the_page(self):
+        site = copy_of_site()
+        try:
             os.remove(os.path.join(site, 'vorna.data'))
             server = Server(site)
             try:

@@ -88,6 +88,19 @@ class Browser:
             self.socket.send(json.dumps({'id': self.next_id, 'method': 'Page.handleJavaScriptDialog',
                                          'params': {'accept': True}}))
 
+    def press_key(self, key, code, key_code):
+        """A key pressed and released by the player (a trusted event, as from
+        the keyboard): `key` and `code` as in a KeyboardEvent, `key_code` its
+        Windows virtual key code."""
+        for kind in ('rawKeyDown', 'keyUp'):
+            self.call('Input.dispatchKeyEvent', type=kind, key=key, code=code, windowsVirtualKeyCode=key_code,
+                      nativeVirtualKeyCode=key_code)
+
+    def click(self, x, y):
+        """A click of the player's mouse at (x, y) of the page."""
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left', clickCount=1)
+
     def before_each_load(self, source):
         """JavaScript run in every page before its own scripts."""
         self.call('Page.addScriptToEvaluateOnNewDocument', source=source)

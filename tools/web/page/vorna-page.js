@@ -32,6 +32,8 @@
     console.info('vorna: the page is not cross-origin isolated: the renderer draws with one thread');
 
   let storageRefused = false;
+  // Said again when the program ends, where the status line is replaced.
+  let storageNote = '';
   let syncing = false;
   let syncAgain = false;
   function keepUserFiles() {
@@ -48,7 +50,8 @@
         storageRefused = true;
         console.warn('vorna: the browser refused to store the player\'s files (' + error +
                      '); the game runs on, but nothing is saved');
-        say('This browser does not let the page store files: settings and best scores are not saved.');
+        storageNote = 'This browser does not let the page store files: settings and best scores are not saved.';
+        say(storageNote);
         return;
       }
       window.vornaFilesKept = (window.vornaFilesKept || 0) + 1;
@@ -113,12 +116,27 @@
     document.getElementById('setup-start').focus();
   }
 
+  // What the program said went wrong ("vorna: ..." on its error output),
+  // shown under the status line once it has stopped.
+  const programErrors = [];
+  function showProgramErrors() {
+    const list = document.getElementById('messages');
+    list.textContent = programErrors.join('\n');
+    list.hidden = programErrors.length === 0;
+  }
+
   function ended(code) {
     window.vornaEndedAt = performance.now();
     window.vornaExitCode = code;
-    if (!window.vornaFailure)
-      say(code === 0 ? 'Vorna has ended. Reload the page to play again.'
-                     : 'Vorna has stopped (code ' + code + '). Reload the page to try again.');
+    if (window.vornaFailure)
+      return;
+    if (code === 0) {
+      say(['Vorna has ended. Reload the page to play again.', storageNote].join(' ').trim());
+      return;
+    }
+    const last = programErrors.length ? ': ' + programErrors[programErrors.length - 1] : '.';
+    say('Vorna has stopped (code ' + code + ')' + last + ' Reload the page to try again.');
+    showProgramErrors();
   }
 
   const args = query.has('args') ? query.get('args').split(' ').filter(function (a) { return a; }) : [];
@@ -130,7 +148,12 @@
     vornaPage: { showSetup: showSetup, ended: ended, keepUserFiles: keepUserFiles, offerDownload: offerDownload },
     vornaLog: [],
     print: function (text) { console.log(text); Module.vornaLog.push(text); },
-    printErr: function (text) { console.warn(text); Module.vornaLog.push(text); },
+    printErr: function (text) {
+      console.warn(text);
+      Module.vornaLog.push(text);
+      if (text.startsWith('vorna: '))
+        programErrors.push(text.substring('vorna: '.length));
+    },
     preRun: [function () {
       env.forEach(function (pair) {
         const at = pair.indexOf('=');
