@@ -167,24 +167,29 @@ def one_game_script():
     return '\n'.join(lines) + '\n', frame + 5
 
 
+def play_one_game(test, browser, server, before=''):
+    """Resolution 800 x 600 chosen in the setup form, then one whole game
+    of two short levels; `before` runs in the page before its own scripts."""
+    script, frames = one_game_script()
+    browser.before_each_load(before + files_into_page({'/test/levels.txt': two_short_levels(),
+                                                       '/test/game.script': script}))
+    browser.open(server.url(['--levels', '/test/levels.txt', '--fixed-step', '0.2', '--frames', str(frames),
+                             '--script', '/test/game.script']))
+    browser.wait_for('!document.getElementById("setup").hidden')
+    browser.evaluate('document.getElementById("setup-resolution").value = "1";'
+                     'document.getElementById("setup-start").click()')
+    browser.wait_for(ENDED)
+    test.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+
+
 class KeptFiles(unittest.TestCase):
     """Settings and best scores live in the browser's storage."""
 
     def test_settings_and_a_best_score_survive_a_reload(self):
-        script, frames = one_game_script()
         server = Server(SITE)
         try:
             with Browser() as browser:
-                browser.before_each_load(files_into_page({'/test/levels.txt': two_short_levels(),
-                                                          '/test/game.script': script}))
-                # The setup form, then one whole game.
-                browser.open(server.url(['--levels', '/test/levels.txt', '--fixed-step', '0.2', '--frames',
-                                         str(frames), '--script', '/test/game.script']))
-                browser.wait_for('!document.getElementById("setup").hidden')
-                browser.evaluate('document.getElementById("setup-resolution").value = "1";'
-                                 'document.getElementById("setup-start").click()')
-                browser.wait_for(ENDED)
-                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                play_one_game(self, browser, server)
                 browser.wait_for('window.vornaFilesKept > 0 && window.vornaStorageIdle()')
 
                 # The same profile after a reload: the form has the choice...
@@ -364,20 +369,11 @@ class Failures(unittest.TestCase):
             server.close()
 
     def test_a_storage_refusal_is_said_once_and_the_game_runs_on(self):
-        script, frames = one_game_script()
         server = Server(SITE)
         try:
             with Browser() as browser:
-                browser.before_each_load(STORAGE_REFUSED + files_into_page({'/test/levels.txt': two_short_levels(),
-                                                                            '/test/game.script': script}))
                 # A choice in the form and a whole game: each would be saved.
-                browser.open(server.url(['--levels', '/test/levels.txt', '--fixed-step', '0.2', '--frames',
-                                         str(frames), '--script', '/test/game.script']))
-                browser.wait_for('!document.getElementById("setup").hidden')
-                browser.evaluate('document.getElementById("setup-resolution").value = "1";'
-                                 'document.getElementById("setup-start").click()')
-                browser.wait_for(ENDED)
-                self.assertEqual(browser.evaluate('window.vornaExitCode'), 0, '\n'.join(browser.console))
+                play_one_game(self, browser, server, STORAGE_REFUSED)
                 said = [line for line in browser.console if 'refused to store' in line]
                 self.assertEqual(len(said), 1, '\n'.join(browser.console))
                 self.assertIn('nothing is saved', said[0])
