@@ -1,13 +1,19 @@
-// Presenting into an SDL window (the dummy video driver keeps the window's
-// pixels in memory, so the test can look at them), a swapped frame shown at
+// Presenting into an SDL window (the dummy video driver, asked to, saves
+// each update of the window as a picture, so the test can look at what was
+// put on the window and when), a swapped frame shown at
 // its own swap (GLIDE3X_PRESENT_LAG=0) or at the next one (the default),
 // scaled into the window's surface by the layer (the default) or by SDL's
 // renderer (GLIDE3X_PRESENTER=renderer).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,6 +36,13 @@ protected:
         setenv("GLIDE3X_PRESENT_LAG", atNextSwap ? "1" : "0", 1);
         setenv("GLIDE3X_PRESENTER", renderer ? "renderer" : "surface", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);  // the dummy driver is only used when asked for by name
+        // The driver saves every update into the working folder.
+        char folder[] = "/tmp/glide3x_present.XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        updates = folder;
+        home = std::filesystem::current_path();
+        std::filesystem::current_path(updates);
+        setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
         ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
         // Wider than the picture by default: bars left and right.
         window = SDL_CreateWindow("glide3x test", 0, 0, windowWidth, windowHeight, 0);
@@ -53,6 +66,12 @@ protected:
         if (window)
             SDL_DestroyWindow(window);
         SDL_VideoQuit();
+        unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+        lastUpdate.reset();
+        if (!updates.empty()) {
+            std::filesystem::current_path(home);
+            std::filesystem::remove_all(updates);
+        }
     }
 
     // A frame: the whole screen in `colour`, and red in the bottom-left corner.
@@ -83,25 +102,42 @@ protected:
         return pixel;
     }
 
-    // The window's pixel at (x, y), y from the top.
-    SDL_Color WindowPixel(int x, int y)
+    // The pixel at (x, y), y from the top, of what the last update put on
+    // the window; black before the first.
+    SDL_Color WindowPixel(int x, int y) { return PixelOf(LastUpdate(), x, y); }
+    static SDL_Color PixelOf(const SDL_Surface* shown, int x, int y)
     {
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        EXPECT_NE(surface, nullptr);
         SDL_Color c{0, 0, 0, 0};
-        if (!surface)
+        if (!shown)
             return c;
-        SDL_LockSurface(surface);
-        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        const uint8_t* row = static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch;
         Uint32 value = 0;
-        std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-        SDL_UnlockSurface(surface);
-        SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+        std::memcpy(&value, row + x * shown->format->BytesPerPixel, shown->format->BytesPerPixel);
+        SDL_GetRGB(value, shown->format, &c.r, &c.g, &c.b);
         return c;
+    }
+    // The picture of the window's last update (the saved pictures' names
+    // number the updates).
+    const SDL_Surface* LastUpdate()
+    {
+        std::string last;
+        for (const auto& entry : std::filesystem::directory_iterator(updates))
+            last = std::max(last, entry.path().filename().string());
+        if (last.empty())
+            return nullptr;
+        if (last != lastUpdateName) {
+            lastUpdate.reset(SDL_LoadBMP((updates / last).c_str()));
+            EXPECT_NE(lastUpdate, nullptr) << SDL_GetError();
+            lastUpdateName = last;
+        }
+        return lastUpdate.get();
     }
 
     SDL_Window* window = nullptr;
     GrContext_t context = 0;
+    std::filesystem::path updates, home;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> lastUpdate{nullptr, SDL_FreeSurface};
+    std::string lastUpdateName;
 };
 
 // Each case every way: the frame shown at its swap or at the next swap
@@ -152,11 +188,13 @@ TEST_P(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
     std::vector<uint16_t> front(640 * 480);
     ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
     const auto widen = [](unsigned v, int bits) { return static_cast<int>(v << (8 - bits) | v >> (2 * bits - 8)); };
+    const SDL_Surface* shown = LastUpdate();
+    ASSERT_NE(shown, nullptr);
     int wrong = 0;
     for (int y = 0; y < 480 && wrong < 5; ++y)
         for (int x = 0; x < 640 && wrong < 5; ++x) {
             const uint16_t p = front[static_cast<size_t>(479 - y) * 640 + x];  // bottom row first
-            const SDL_Color c = WindowPixel(80 + x, y);
+            const SDL_Color c = PixelOf(shown, 80 + x, y);
             const int r = widen(p >> 11, 5), g = widen((p >> 5) & 0x3F, 6), b = widen(p & 0x1F, 5);
             if (c.r != r || c.g != g || c.b != b) {
                 ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << int(c.r) << "," << int(c.g) << ","
@@ -208,6 +246,73 @@ TEST_P(PresentScaled, ThePictureFillsTheHeightBetweenBarsNearestNeighbour)
     EXPECT_TRUE(isRed(WindowPixel(139, 560)));
     EXPECT_TRUE(isBlue(WindowPixel(140, 580)));
     EXPECT_TRUE(isBlue(WindowPixel(120, 559)));
+}
+
+// The raster threads widen each band of rows into the window's surface as
+// they draw it: for windows larger, smaller and shaped otherwise than the
+// picture, and any number of threads, every window pixel is the picture
+// pixel nearest its centre (or black outside the picture), as if the
+// picture were widened at once.
+struct WindowShape {
+    int width, height, helpers;
+};
+
+class PresentBandByBand : public PresentFixture, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override
+    {
+        Open(true, false, GetParam().width, GetParam().height);
+        grRasterThreads(GetParam().helpers);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PresentBandByBand,
+                         ::testing::Values(WindowShape{1000, 600, 3}, WindowShape{1000, 600, 0},
+                                           WindowShape{640, 400, 3}, WindowShape{700, 700, 3},
+                                           WindowShape{653, 491, 5}, WindowShape{320, 240, 2}),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    "With" + std::to_string(info.param.helpers) + "Helpers";
+                         });
+
+TEST_P(PresentBandByBand, EveryWindowPixelIsTheNearestPicturePixel)
+{
+    // Rows and columns that all differ, so a row or column out of place shows.
+    grBufferClear(0, 0, 0xFFFF);
+    Vertex shaded[4] = {{0, 0, 1, 255, 0, 30, 255, 0, 0},
+                        {640, 0, 1, 0, 255, 90, 255, 0, 0},
+                        {640, 480, 1, 40, 100, 255, 255, 0, 0},
+                        {0, 480, 1, 255, 255, 255, 255, 0, 0}};
+    grDrawVertexArrayContiguous(GR_POLYGON, 4, shaded, sizeof(Vertex));
+    grBufferSwap(0);
+    grFinish();
+    std::vector<uint16_t> front(640 * 480);
+    ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
+    const int w = GetParam().width, h = GetParam().height;
+    // The largest 4:3 picture that fits, centred.
+    const int pictureWidth = std::min(w, h * 4 / 3), pictureHeight = std::min(h, w * 3 / 4);
+    const int left = (w - pictureWidth) / 2, top = (h - pictureHeight) / 2;
+    const auto nearest = [](int i, int target, int source) { return (2 * i + 1) * source / (2 * target); };
+    const auto widen = [](unsigned v, int bits) { return static_cast<int>(v << (8 - bits) | v >> (2 * bits - 8)); };
+    const SDL_Surface* shown = LastUpdate();
+    ASSERT_NE(shown, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < h && wrong < 5; ++y)
+        for (int x = 0; x < w && wrong < 5; ++x) {
+            const bool inside = x >= left && x < left + pictureWidth && y >= top && y < top + pictureHeight;
+            int r = 0, g = 0, b = 0;
+            if (inside) {
+                const int row = nearest(y - top, pictureHeight, 480), column = nearest(x - left, pictureWidth, 640);
+                const uint16_t p = front[static_cast<size_t>(479 - row) * 640 + static_cast<size_t>(column)];
+                r = widen(p >> 11, 5), g = widen((p >> 5) & 0x3F, 6), b = widen(p & 0x1F, 5);
+            }
+            const SDL_Color c = PixelOf(shown, x, y);
+            if (c.r != r || c.g != g || c.b != b) {
+                ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << int(c.r) << "," << int(c.g) << ","
+                              << int(c.b) << ", not " << r << "," << g << "," << b;
+                ++wrong;
+            }
+        }
 }
 
 class PresentAtNextSwap : public PresentFixture {

@@ -41,7 +41,10 @@ Board& TheBoard()
     return board;
 }
 
-Board::Board() { retrace.SetRate(kStartRetraceRate); }
+Board::Board() : widenBand([this](int first, int end) { presenter->WidenBufferRows(first, end); })
+{
+    retrace.SetRate(kStartRetraceRate);
+}
 Board::~Board() { Close(); }
 
 bool Board::Open(void* window, int width, int height, GrOriginLocation_t originLocation)
@@ -64,6 +67,7 @@ bool Board::Open(void* window, int width, int height, GrOriginLocation_t originL
     presenter.reset(Presenter::Create(static_cast<SDL_Window*>(window), width, height));
     presentAtNextSwap = Presenter::PresentsAtNextSwap();
     frameWaiting = false;
+    widening = false;
     threads.Resize(DefaultRasterHelpers());
     SelectKernelSet();
     pipelineDirty = true;
@@ -181,15 +185,25 @@ void Board::Clear(uint16_t colour, uint16_t depth)
     Record(command);
 }
 
-void Board::Dispatch()
+void Board::Dispatch(bool widen)
 {
     RasterBatch& batch = recording();
-    if (batch.empty())
+    if (batch.empty() && !widen)
         return;
     batch.bins.Build(batch.commands, fb.height);
+    if (widen) {
+        // The frame swapped before, widened by the threads with its last
+        // batch, goes on the window before this one is widened into the
+        // same surface.
+        threads.Wait();
+        widening = false;
+        ShowWaitingFrame();
+        widening = presenter->PrepareSurface(fb.color[fb.back].data(), origin == GR_ORIGIN_LOWER_LEFT);
+    }
     // Start waits for the batch before this one: the only wait of a frame
     // on the drawing of the one before.
-    threads.Start(batch, RasterTarget{fb.color[fb.back].data(), fb.depth.data(), fb.width});
+    threads.Start(batch, RasterTarget{fb.color[fb.back].data(), fb.depth.data(), fb.width},
+                  widening ? &widenBand : nullptr);
     drawnInto = fb.back;
     recordingIndex = 1 - recordingIndex;
     // The batch drawn before this one is done (Start waited for it).
@@ -201,6 +215,7 @@ void Board::Flush()
 {
     Dispatch();
     threads.Wait();
+    widening = false;
 }
 
 void Board::Finish()
@@ -220,26 +235,41 @@ void Board::ShowWaitingFrame()
     if (!frameWaiting)
         return;
     frameWaiting = false;
-    WaitForFront();
-    presenter->Present(fb.color[fb.front()].data(), origin == GR_ORIGIN_LOWER_LEFT);
+    if (!presenter->IntoSurface()) {
+        WaitForFront();
+        presenter->Present(fb.color[fb.front()].data(), origin == GR_ORIGIN_LOWER_LEFT);
+        return;
+    }
+    if (widening) {
+        threads.Wait();
+        widening = false;
+    }
+    presenter->PutSurface();
 }
 
 void Board::Swap(FxU32 interval)
 {
     if (!open)
         return;
-    // This frame's last batch goes to the raster threads before the frame
-    // swapped last is shown, so the two overlap; the threads draw into the
-    // back buffer only, and that frame is the front one until the flip.
-    // The swap does not wait for this frame: the threads go on drawing it
-    // into what becomes the front buffer while the caller records the next
-    // frame into the other one, whose frame has been shown. Whatever needs
-    // this frame's pixels waits for them: the next batch handed over, a
-    // read-back, presenting it.
-    Dispatch();
-    ShowWaitingFrame();
+    // The swap does not wait for this frame: the raster threads go on
+    // drawing its last batch into what becomes the front buffer while the
+    // caller records the next frame into the other one, whose frame has
+    // been shown. Into the window's surface the threads also widen each band
+    // of the frame once it is drawn; the swap puts the frame swapped last on
+    // the window first, and the next swap puts this one. Through SDL's
+    // renderer the frame swapped last is shown here on the caller's thread,
+    // while the threads draw this one (nothing draws into that front buffer
+    // until the flip). Whatever needs this frame's pixels waits for them:
+    // the next batch handed over, a read-back, showing it.
+    const bool shown = presenter && passThrough;
+    if (shown && presenter->IntoSurface()) {
+        Dispatch(true);
+    } else {
+        Dispatch();
+        ShowWaitingFrame();
+    }
     fb.back = fb.front();
-    frameWaiting = presenter && passThrough;
+    frameWaiting = shown;
     if (!presentAtNextSwap)
         ShowWaitingFrame();
     // Last, so that the swap returns at the retrace's time, steadily.

@@ -75,7 +75,9 @@ public:
     // The frame becomes the front buffer; it is shown at once or, by
     // default, at the next swap while the raster threads draw that one.
     // The swap hands the frame's last batch to the raster threads and
-    // returns without waiting for it; the next batch waits.
+    // returns without waiting for it; the next batch waits. Into the
+    // window's surface, the raster threads widen the frame after drawing
+    // it, and the next swap only puts it on the window.
     // With an interval the swap then waits for that many retraces.
     void Swap(FxU32 interval = 0);
     void SetRetraceRate(int perSecond) { retrace.SetRate(perSecond); }
@@ -99,10 +101,13 @@ private:
     void Submit(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const Pipeline& pipeline);
     void Record(const RasterCommand& command);
     // Hands the recorded batch to the raster threads and starts a new one.
-    void Dispatch();
+    // With `widen`, the batch is the frame's last: it is handed over even
+    // when empty, and the threads widen each of its bands into the window's
+    // surface once drawn, after the frame swapped before is put there.
+    void Dispatch(bool widen = false);
     RasterBatch& recording() { return batches[recordingIndex]; }
     // Shows the front buffer if a swap left it waiting to be shown, once
-    // it is drawn.
+    // it is drawn (and widened).
     void ShowWaitingFrame();
     // Returns when no batch in flight draws into the front buffer.
     void WaitForFront();
@@ -114,6 +119,10 @@ private:
     // The front buffer is a swapped frame not shown yet: nothing may draw
     // into it until it is.
     bool frameWaiting = false;
+    // The raster threads may still be widening the frame they draw last.
+    bool widening = false;
+    // What the threads do after each band of a frame they widen.
+    RasterThreads::BandRows widenBand;
     bool pipelineDirty = true;
     // One batch recorded while the other one may be drawn.
     RasterBatch batches[2];

@@ -15,8 +15,9 @@ namespace glide3x {
 
 namespace {
 
-// Rows converted at a time by one thread: big enough to keep the threads
-// from meeting on one cache line, small enough to share out evenly.
+// Rows converted at a time by one thread of the renderer's path: big enough
+// to keep the threads from meeting on one cache line, small enough to share
+// out evenly.
 constexpr int kStripRows = 32;
 
 int HelperCount()
@@ -48,12 +49,6 @@ SDL_Surface* XrgbSurface(SDL_Window* window)
     return surface;
 }
 
-// Where the picture lands in a window: the largest size that keeps its
-// aspect ratio, centred.
-struct Placement {
-    int x, y, width, height;
-};
-
 Placement Place(int windowWidth, int windowHeight, int width, int height)
 {
     Placement p{0, 0, windowWidth, windowHeight};
@@ -70,6 +65,18 @@ Placement Place(int windowWidth, int windowHeight, int width, int height)
 int NearestSource(int i, int targetSize, int sourceSize)
 {
     return static_cast<int>((static_cast<int64_t>(2 * i + 1) * sourceSize) / (2 * static_cast<int64_t>(targetSize)));
+}
+
+// The first target pixel whose nearest source is `source` or later (the
+// target size for the source size): NearestSource(i) >= source exactly
+// when (2i + 1) sourceSize >= 2 source targetSize.
+int FirstTarget(int source, int targetSize, int sourceSize)
+{
+    const int64_t above = 2 * static_cast<int64_t>(source) * targetSize - sourceSize;
+    if (above <= 0)
+        return 0;
+    const int64_t step = 2 * static_cast<int64_t>(sourceSize);
+    return static_cast<int>((above + step - 1) / step);
 }
 
 }  // namespace
@@ -115,7 +122,7 @@ Presenter::Presenter(SDL_Window* win, SDL_Renderer* r, SDL_Texture* t, int w, in
       texture(t),
       width(w),
       height(h),
-      workers(std::make_unique<StripWorkers>(HelperCount()))
+      workers(r ? std::make_unique<StripWorkers>(HelperCount()) : nullptr)
 {
 }
 
@@ -129,55 +136,94 @@ Presenter::~Presenter()
 
 void Presenter::Present(const uint16_t* pixels, bool bottomUp)
 {
-    if (renderer)
+    if (renderer) {
         PresentWithRenderer(pixels, bottomUp);
-    else
-        PresentToSurface(pixels, bottomUp);
+        return;
+    }
+    if (!PrepareSurface(pixels, bottomUp))
+        return;
+    WidenRows(0, frame.height);
+    PutSurface();
 }
 
-void Presenter::PresentToSurface(const uint16_t* pixels, bool bottomUp)
+bool Presenter::PrepareSurface(const uint16_t* pixels, bool bottomUp)
 {
     // Asked every time: a resized window gets a new surface.
     SDL_Surface* surface = XrgbSurface(window);
-    if (!surface)
-        return;
-    const Placement at = Place(surface->w, surface->h, width, height);
-    if (sourceColumns.size() != static_cast<size_t>(at.width)) {
-        sourceColumns.resize(static_cast<size_t>(at.width));
-        for (int x = 0; x < at.width; ++x)
-            sourceColumns[static_cast<size_t>(x)] = NearestSource(x, at.width, width);
+    if (!surface) {
+        frame = SurfaceFrame{};
+        return false;
     }
+    frame.pixels = pixels;
+    frame.bottomUp = bottomUp;
+    frame.base = static_cast<uint8_t*>(surface->pixels);
+    frame.pitch = surface->pitch;
+    frame.width = surface->w;
+    frame.height = surface->h;
+    frame.at = Place(surface->w, surface->h, width, height);
+    if (sourceColumns.size() != static_cast<size_t>(frame.at.width)) {
+        sourceColumns.resize(static_cast<size_t>(frame.at.width));
+        for (int x = 0; x < frame.at.width; ++x)
+            sourceColumns[static_cast<size_t>(x)] = NearestSource(x, frame.at.width, width);
+    }
+    if (firstWindowRows.empty() || firstWindowRows.back() != frame.at.height) {
+        firstWindowRows.resize(static_cast<size_t>(height) + 1);
+        for (int row = 0; row <= height; ++row)
+            firstWindowRows[static_cast<size_t>(row)] = FirstTarget(row, frame.at.height, height);
+    }
+    return true;
+}
+
+void Presenter::WidenBufferRows(int first, int end) const
+{
+    first = std::clamp(first, 0, height);
+    end = std::clamp(end, first, height);
+    if (first == end || !frame.base)
+        return;
+    // The rows from the picture's top.
+    const int top = frame.bottomUp ? height - end : first, bottom = frame.bottomUp ? height - first : end;
+    const Placement& at = frame.at;
+    const int windowTop = top == 0 ? 0 : at.y + firstWindowRows[static_cast<size_t>(top)];
+    const int windowEnd = bottom == height ? frame.height : at.y + firstWindowRows[static_cast<size_t>(bottom)];
+    WidenRows(windowTop, windowEnd);
+}
+
+void Presenter::WidenRows(int first, int end) const
+{
+    const Placement& at = frame.at;
     const bool sameWidth = at.width == width;
-    uint8_t* const base = static_cast<uint8_t*>(surface->pixels);
-    const int pitch = surface->pitch;
-    workers->Run(surface->h, kStripRows, [&](int first, int end) {
-        std::vector<uint32_t> widened(sameWidth ? 0 : static_cast<size_t>(width));
-        int widenedRow = -1;
-        for (int y = first; y < end; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(pitch));
-            if (y < at.y || y >= at.y + at.height) {
-                std::fill(row, row + surface->w, 0u);
-                continue;
-            }
-            std::fill(row, row + at.x, 0u);
-            std::fill(row + at.x + at.width, row + surface->w, 0u);
-            const int pictureRow = NearestSource(y - at.y, at.height, height);
-            const uint16_t* source =
-                pixels + static_cast<size_t>(bottomUp ? height - 1 - pictureRow : pictureRow) * static_cast<size_t>(width);
-            uint32_t* target = row + at.x;
-            if (sameWidth) {
-                ExpandRgb565Row(source, target, width);
-                continue;
-            }
-            if (pictureRow != widenedRow) {
-                ExpandRgb565Row(source, widened.data(), width);
-                widenedRow = pictureRow;
-            }
-            for (int x = 0; x < at.width; ++x)
-                target[x] = widened[static_cast<size_t>(sourceColumns[static_cast<size_t>(x)])];
+    std::vector<uint32_t> widened(sameWidth ? 0 : static_cast<size_t>(width));
+    int widenedRow = -1;
+    for (int y = first; y < end; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(frame.base + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch));
+        if (y < at.y || y >= at.y + at.height) {
+            std::fill(row, row + frame.width, 0u);
+            continue;
         }
-    });
-    SDL_UpdateWindowSurface(window);
+        std::fill(row, row + at.x, 0u);
+        std::fill(row + at.x + at.width, row + frame.width, 0u);
+        const int pictureRow = NearestSource(y - at.y, at.height, height);
+        const uint16_t* source = frame.pixels + static_cast<size_t>(frame.bottomUp ? height - 1 - pictureRow : pictureRow) *
+                                                    static_cast<size_t>(width);
+        uint32_t* target = row + at.x;
+        if (sameWidth) {
+            ExpandRgb565Row(source, target, width);
+            continue;
+        }
+        if (pictureRow != widenedRow) {
+            ExpandRgb565Row(source, widened.data(), width);
+            widenedRow = pictureRow;
+        }
+        for (int x = 0; x < at.width; ++x)
+            target[x] = widened[static_cast<size_t>(sourceColumns[static_cast<size_t>(x)])];
+    }
+}
+
+void Presenter::PutSurface()
+{
+    if (frame.base)
+        SDL_UpdateWindowSurface(window);
+    frame = SurfaceFrame{};
 }
 
 void Presenter::PresentWithRenderer(const uint16_t* pixels, bool bottomUp)

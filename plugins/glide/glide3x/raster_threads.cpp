@@ -72,13 +72,14 @@ void RasterThreads::Resize(int helpers)
         workers.emplace_back(&RasterThreads::WorkerLoop, this, current.generation);
 }
 
-void RasterThreads::Start(const RasterBatch& batch, const RasterTarget& target)
+void RasterThreads::Start(const RasterBatch& batch, const RasterTarget& target, const BandRows* afterBand)
 {
     Wait();
     {
         std::lock_guard<std::mutex> lock(mutex);
         current.batch = &batch;
         current.target = target;
+        current.afterBand = afterBand;
         current.bandCount = batch.bins.bandCount();
         ++current.generation;
         finished.store(0, std::memory_order_relaxed);
@@ -104,6 +105,8 @@ void RasterThreads::DrawBands(const Job& job)
 {
     for (int band = Claim(job); band >= 0; band = Claim(job)) {
         DrawBand(*job.batch, band, job.target);
+        if (job.afterBand)
+            (*job.afterBand)(band * kBandRows, (band + 1) * kBandRows);
         if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.bandCount) {
             std::lock_guard<std::mutex> lock(mutex);
             done.notify_all();

@@ -1,11 +1,14 @@
 // The raster threads: they draw a batch's bands, each band handed to
 // whichever thread asks next, while the caller goes on recording the next
-// batch. The caller draws bands too once it waits for the batch.
+// batch. The caller draws bands too once it waits for the batch. A batch
+// can take work for each band once it is drawn (presenting the frame's
+// rows), done on the same thread right after.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,8 +30,12 @@ public:
 
     // Starts drawing the batch (its bins built); the batch and the buffers
     // stay untouched by the caller until Wait returns. At most one batch is
-    // in flight: Start waits for the one before.
-    void Start(const RasterBatch& batch, const RasterTarget& target);
+    // in flight: Start waits for the one before. afterBand, when given, is
+    // called with the rows [first, end) of each band once the band is drawn
+    // (on the thread that drew it, so the rows of different bands at once),
+    // and must stay valid until Wait returns.
+    using BandRows = std::function<void(int first, int end)>;
+    void Start(const RasterBatch& batch, const RasterTarget& target, const BandRows* afterBand = nullptr);
     // Returns when the batch in flight, if any, is drawn.
     void Wait();
 
@@ -36,6 +43,7 @@ private:
     struct Job {
         const RasterBatch* batch = nullptr;
         RasterTarget target;
+        const BandRows* afterBand = nullptr;
         uint32_t generation = 0;
         int bandCount = 0;
     };
