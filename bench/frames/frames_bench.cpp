@@ -7,12 +7,16 @@
 //   - the replay it recorded, in KB per minute of play, and that of a minute
 //     of fixed-step play (3600 frames of a sixtieth of a second);
 //   - frames per second at render scale 3 (3072 x 2304 drawn), unpaced at a
-//     fixed step, and the Glide / OpenGL ratio.
+//     fixed step, on two cores and on eight (the child's affinity, as
+//     taskset sets it, and as many drawing threads: GLIDE3X_THREADS for the
+//     Glide layer, LP_NUM_THREADS for Mesa's llvmpipe), and the
+//     Glide / OpenGL ratio of each.
 //
 //   frames_bench [--repeat K] [--seconds S]
 //
 // With a display (DISPLAY) the children open real windows there, else they
 // use SDL's offscreen driver. OpenGL runs on Mesa's software rasterizer.
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +44,9 @@ constexpr int kScaleFrames = 40;
 constexpr int kFixedMinuteFrames = 3600;
 constexpr const char* kSixtieth = "0.016666666666666666";
 
+// Render scale 3 is measured on this many cores each.
+constexpr int kScaleCores[] = {2, 8};
+
 struct Outcome {
     int exitCode = -1;
     double wall = 0;     // seconds
@@ -47,8 +54,25 @@ struct Outcome {
     long peakKiB = 0;
 };
 
-Outcome Run(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-            const fs::path& log)
+// Keeps the calling process to the first `cores` CPUs it may run on.
+void KeepToCores(int cores)
+{
+    cpu_set_t allowed, kept;
+    CPU_ZERO(&kept);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &kept);
+            ++taken;
+        }
+    sched_setaffinity(0, sizeof kept, &kept);
+}
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// cores: the CPUs the child may use, 0 for all.
+Outcome Run(const std::vector<std::string>& args, const Environment& env, const fs::path& log, int cores = 0)
 {
     Outcome out;
     const auto start = std::chrono::steady_clock::now();
@@ -59,6 +83,8 @@ Outcome Run(const std::vector<std::string>& args, const std::vector<std::pair<st
     if (pid == 0) {
         for (const auto& [name, value] : env)
             setenv(name.c_str(), value.c_str(), 1);
+        if (cores > 0)
+            KeepToCores(cores);
         if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
             _exit(127);
         std::vector<char*> argv;
@@ -103,7 +129,7 @@ struct Bench {
     fs::path script;
     bool display = false;
 
-    std::vector<std::pair<std::string, std::string>> Env() const
+    Environment Env() const
     {
         const std::string home = (dir / "home").string();
         return {{"HOME", home},
@@ -117,11 +143,17 @@ struct Bench {
                 {"VORNA_CLOCK_REPORT", "1"}};
     }
 
-    Outcome Game(const std::string& renderer, std::vector<std::string> extra) const
+    // cores: as many CPUs and drawing threads, 0 for the machine's.
+    Outcome Game(const std::string& renderer, std::vector<std::string> extra, int cores = 0) const
     {
         std::vector<std::string> args = {VORNA_BUILD_DIR "/vorna", "--no-setup", "--renderer", renderer, "--seed", "7"};
         args.insert(args.end(), extra.begin(), extra.end());
-        const Outcome o = Run(args, Env(), dir / "vorna.log");
+        Environment env = Env();
+        if (cores > 0) {
+            env.emplace_back("GLIDE3X_THREADS", std::to_string(cores));
+            env.emplace_back("LP_NUM_THREADS", std::to_string(cores));
+        }
+        const Outcome o = Run(args, env, dir / "vorna.log", cores);
         if (o.exitCode != 0)
             std::fprintf(stderr, "frames_bench: vorna failed:\n%s", ReadFile(dir / "vorna.log").c_str());
         return o;
@@ -142,6 +174,11 @@ double ReplayKBPerMinute(const fs::path& replay, double seconds)
     std::error_code ec;
     const double bytes = static_cast<double>(fs::file_size(replay, ec));
     return seconds > 0 ? bytes / 1024.0 / (seconds / 60.0) : 0.0;
+}
+
+std::string ScaleFigure(const std::string& renderer, int cores)
+{
+    return renderer + " render scale 3 frames per second, " + std::to_string(cores) + " cores";
 }
 
 std::string Summary(std::vector<double> v, const char* format)
@@ -209,18 +246,23 @@ int main(int argc, char** argv)
             std::vector<std::string> scaledOne = scaled, scaledFull = scaled;
             scaledOne.insert(scaledOne.end(), {"--frames", "1"});
             scaledFull.insert(scaledFull.end(), {"--frames", std::to_string(kScaleFrames + 1)});
-            const Outcome a = b.Game(renderer, scaledOne);
-            const Outcome z = b.Game(renderer, scaledFull);
-            figures[name + " render scale 3 frames per second"].push_back(kScaleFrames / (z.wall - a.wall));
+            for (const int cores : kScaleCores) {
+                const Outcome a = b.Game(renderer, scaledOne, cores);
+                const Outcome z = b.Game(renderer, scaledFull, cores);
+                figures[ScaleFigure(name, cores)].push_back(kScaleFrames / (z.wall - a.wall));
+            }
         }
-        const std::vector<double>& glide = figures["glide render scale 3 frames per second"];
-        const std::vector<double>& gl = figures["opengl render scale 3 frames per second"];
-        figures["render scale 3 Glide / OpenGL"].push_back(glide.back() / gl.back());
+        for (const int cores : kScaleCores) {
+            const std::vector<double>& glide = figures[ScaleFigure("glide", cores)];
+            const std::vector<double>& gl = figures[ScaleFigure("opengl", cores)];
+            figures["render scale 3 Glide / OpenGL, " + std::to_string(cores) + " cores"].push_back(glide.back() /
+                                                                                                  gl.back());
+        }
     }
     std::printf("%d runs each (min / median / max), %s, %d s of paced play\n", repeat,
                 b.display ? "windows on DISPLAY" : "offscreen", seconds);
     for (const auto& [name, values] : figures)
-        std::printf("  %-45s %s\n", name.c_str(), Summary(values, "%.3f").c_str());
+        std::printf("  %-55s %s\n", name.c_str(), Summary(values, "%.3f").c_str());
     fs::remove_all(b.dir);
     return 0;
 }
