@@ -9,7 +9,11 @@
 // PutSurface make SDL calls and stay on the caller's thread;
 // WidenBufferRows is pixel work only, done on any threads in between (the
 // board's raster threads, each band of rows once it is drawn, while the
-// game goes on with its next frame).
+// game goes on with its next frame). The surface stays the threads' to fill
+// until it is put even if the game resizes the window meanwhile (full
+// screen and back): SDL only marks it stale then, and frees it at the next
+// SDL_GetWindowSurface (PrepareSurface, after the put) or with the window,
+// which goes after the board is closed.
 //
 // By default a swapped frame is put on the window at the next swap (see
 // Board::Swap), so presenting overlaps drawing; GLIDE3X_PRESENT_LAG=0 shows
