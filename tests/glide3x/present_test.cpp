@@ -95,6 +95,19 @@ protected:
         grDrawVertexArrayContiguous(GR_POLYGON, 4, corner, sizeof(Vertex));
     }
 
+    // A shaded, dithered frame whose rows and columns all differ, so that a
+    // row or column out of place shows.
+    void SwapShadedFrame()
+    {
+        grBufferClear(0, 0, 0xFFFF);
+        Vertex shaded[4] = {{0, 0, 1, 255, 0, 30, 255, 0, 0},
+                            {640, 0, 1, 0, 255, 90, 255, 0, 0},
+                            {640, 480, 1, 40, 100, 255, 255, 0, 0},
+                            {0, 480, 1, 255, 255, 255, 255, 0, 0}};
+        grDrawVertexArrayContiguous(GR_POLYGON, 4, shaded, sizeof(Vertex));
+        grBufferSwap(0);
+    }
+
     uint16_t BufferPixel(GrBuffer_t buffer)
     {
         uint16_t pixel = 0;
@@ -177,13 +190,7 @@ TEST_P(Present, TheSwapShowsTheFrameUprightBetweenBlackBars)
 // value widened to 8 bits a channel (top bits repeated), row for row upright.
 TEST_P(Present, TheWindowShowsEveryPixelOfTheFrontBufferExactly)
 {
-    grBufferClear(0, 0, 0xFFFF);
-    Vertex shaded[4] = {{0, 0, 1, 255, 0, 30, 255, 0, 0},
-                        {640, 0, 1, 0, 255, 90, 255, 0, 0},
-                        {640, 480, 1, 40, 100, 255, 255, 0, 0},
-                        {0, 480, 1, 255, 255, 255, 255, 0, 0}};
-    grDrawVertexArrayContiguous(GR_POLYGON, 4, shaded, sizeof(Vertex));
-    grBufferSwap(0);
+    SwapShadedFrame();
     Shown();
     std::vector<uint16_t> front(640 * 480);
     ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
@@ -277,14 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PresentBandByBand,
 
 TEST_P(PresentBandByBand, EveryWindowPixelIsTheNearestPicturePixel)
 {
-    // Rows and columns that all differ, so a row or column out of place shows.
-    grBufferClear(0, 0, 0xFFFF);
-    Vertex shaded[4] = {{0, 0, 1, 255, 0, 30, 255, 0, 0},
-                        {640, 0, 1, 0, 255, 90, 255, 0, 0},
-                        {640, 480, 1, 40, 100, 255, 255, 0, 0},
-                        {0, 480, 1, 255, 255, 255, 255, 0, 0}};
-    grDrawVertexArrayContiguous(GR_POLYGON, 4, shaded, sizeof(Vertex));
-    grBufferSwap(0);
+    SwapShadedFrame();
     grFinish();
     std::vector<uint16_t> front(640 * 480);
     ASSERT_TRUE(grLfbReadRegion(GR_BUFFER_FRONTBUFFER, 0, 0, 640, 480, 640 * 2, front.data()));
