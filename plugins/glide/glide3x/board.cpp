@@ -191,19 +191,19 @@ void Board::Dispatch(bool widen)
     if (batch.empty() && !widen)
         return;
     batch.bins.Build(batch.commands, fb.height);
+    // Start waits for the batch before this one: the only wait of a frame
+    // on the drawing of the one before (and the widening of the frame
+    // before, which went with its last batch).
+    threads.Start(batch, RasterTarget{fb.color[fb.back].data(), fb.depth.data(), fb.width},
+                  widen ? &widenBand : nullptr);
+    widening = false;
     if (widen) {
-        // The frame swapped before, widened by the threads with its last
-        // batch, goes on the window before this one is widened into the
-        // same surface.
-        threads.Wait();
-        widening = false;
+        // While the threads draw, the frame swapped before goes on the
+        // window; then they may widen this one into the same surface.
         ShowWaitingFrame();
         widening = presenter->PrepareSurface(fb.color[fb.back].data(), origin == GR_ORIGIN_LOWER_LEFT);
+        threads.ReleaseAfterBand();
     }
-    // Start waits for the batch before this one: the only wait of a frame
-    // on the drawing of the one before.
-    threads.Start(batch, RasterTarget{fb.color[fb.back].data(), fb.depth.data(), fb.width},
-                  widening ? &widenBand : nullptr);
     drawnInto = fb.back;
     recordingIndex = 1 - recordingIndex;
     // The batch drawn before this one is done (Start waited for it).

@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kMaxThreads = 256;
 
+// A band's state under afterBand, below its job's generation.
+constexpr uint32_t kBandDrawn = 1, kBandTaken = 2;
+constexpr int kStateBits = 2;
+
+uint32_t BandState(uint32_t generation, uint32_t state) { return generation << kStateBits | state; }
+
 // The most helpers that can run. In the browser a thread runs on a worker
 // of a pool made at start, and one that waits for a worker the busy main
 // thread would have to make never starts: never more than the pool holds,
@@ -59,6 +65,7 @@ void RasterThreads::Stop()
     for (std::thread& t : workers)
         t.join();
     workers.clear();
+    outgrownStates.clear();
     stopping = false;
 }
 
@@ -82,10 +89,31 @@ void RasterThreads::Start(const RasterBatch& batch, const RasterTarget& target, 
         current.afterBand = afterBand;
         current.bandCount = batch.bins.bandCount();
         ++current.generation;
+        if (afterBand && bandStateCount < current.bandCount) {
+            outgrownStates.push_back(std::move(bandStates));
+            bandStates = std::make_unique<std::atomic<uint32_t>[]>(static_cast<size_t>(current.bandCount));
+            bandStateCount = current.bandCount;
+        }
         finished.store(0, std::memory_order_relaxed);
         cursor.store(static_cast<uint64_t>(current.generation) << 32, std::memory_order_release);
         inFlight = true;
     }
+    wake.notify_all();
+}
+
+void RasterThreads::ReleaseAfterBand()
+{
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!inFlight || !current.afterBand || released.load(std::memory_order_relaxed) == current.generation)
+            return;
+        job = current;
+        // Ordered with each band's mark (both sequentially consistent): a
+        // band's thread sees the release, or the release sees its mark.
+        released.store(job.generation, std::memory_order_seq_cst);
+    }
+    // Threads out of bands to draw take the ones drawn before.
     wake.notify_all();
 }
 
@@ -101,16 +129,50 @@ int RasterThreads::Claim(const Job& job)
     }
 }
 
+void RasterThreads::BandDone(const Job& job)
+{
+    if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.bandCount) {
+        std::lock_guard<std::mutex> lock(mutex);
+        done.notify_all();
+    }
+}
+
+void RasterThreads::BandDrawn(const Job& job, int band)
+{
+    if (!job.afterBand) {
+        BandDone(job);
+        return;
+    }
+    bandStates[static_cast<size_t>(band)].store(BandState(job.generation, kBandDrawn), std::memory_order_seq_cst);
+    if (released.load(std::memory_order_seq_cst) == job.generation)
+        TakeAfterBand(job, band);
+}
+
+void RasterThreads::TakeAfterBand(const Job& job, int band)
+{
+    uint32_t drawn = BandState(job.generation, kBandDrawn);
+    if (!bandStates[static_cast<size_t>(band)].compare_exchange_strong(drawn, BandState(job.generation, kBandTaken),
+                                                                        std::memory_order_acq_rel))
+        return;
+    (*job.afterBand)(band * kBandRows, (band + 1) * kBandRows);
+    BandDone(job);
+}
+
+void RasterThreads::TakeWaitingBands(const Job& job)
+{
+    if (!job.afterBand || released.load(std::memory_order_seq_cst) != job.generation)
+        return;
+    for (int band = 0; band < job.bandCount; ++band)
+        if (bandStates[static_cast<size_t>(band)].load(std::memory_order_acquire) ==
+            BandState(job.generation, kBandDrawn))
+            TakeAfterBand(job, band);
+}
+
 void RasterThreads::DrawBands(const Job& job)
 {
     for (int band = Claim(job); band >= 0; band = Claim(job)) {
         DrawBand(*job.batch, band, job.target);
-        if (job.afterBand)
-            (*job.afterBand)(band * kBandRows, (band + 1) * kBandRows);
-        if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.bandCount) {
-            std::lock_guard<std::mutex> lock(mutex);
-            done.notify_all();
-        }
+        BandDrawn(job, band);
     }
 }
 
@@ -123,7 +185,9 @@ void RasterThreads::Wait()
             return;
         job = current;
     }
+    ReleaseAfterBand();
     DrawBands(job);
+    TakeWaitingBands(job);
     std::unique_lock<std::mutex> lock(mutex);
     done.wait(lock, [&] { return finished.load(std::memory_order_acquire) == job.bandCount; });
     inFlight = false;
@@ -131,18 +195,27 @@ void RasterThreads::Wait()
 
 void RasterThreads::WorkerLoop(uint32_t startGeneration)
 {
-    uint32_t seen = startGeneration;
+    // The last job whose bands this thread drew, and whose release it saw.
+    uint32_t drawn = startGeneration, releaseSeen = startGeneration;
     for (;;) {
         Job job;
+        bool draw = false;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            wake.wait(lock, [&] { return stopping || current.generation != seen; });
+            wake.wait(lock, [&] {
+                return stopping || current.generation != drawn ||
+                       (released.load(std::memory_order_relaxed) == current.generation && releaseSeen != current.generation);
+            });
             if (stopping)
                 return;
-            seen = current.generation;
             job = current;
+            draw = job.generation != drawn;
+            (draw ? drawn : releaseSeen) = job.generation;
         }
-        DrawBands(job);
+        if (draw)
+            DrawBands(job);
+        else
+            TakeWaitingBands(job);
     }
 }
 

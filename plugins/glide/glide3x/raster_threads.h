@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,11 +33,15 @@ public:
     // stay untouched by the caller until Wait returns. At most one batch is
     // in flight: Start waits for the one before. afterBand, when given, is
     // called with the rows [first, end) of each band once the band is drawn
-    // (on the thread that drew it, so the rows of different bands at once),
-    // and must stay valid until Wait returns.
+    // and the caller has released it (ReleaseAfterBand; Wait releases it
+    // too): the band's own thread calls it straight after drawing, and the
+    // threads share out the bands drawn before the release, so different
+    // bands' calls run at once. It must stay valid until Wait returns.
     using BandRows = std::function<void(int first, int end)>;
     void Start(const RasterBatch& batch, const RasterTarget& target, const BandRows* afterBand = nullptr);
-    // Returns when the batch in flight, if any, is drawn.
+    void ReleaseAfterBand();
+    // Returns when the batch in flight, if any, is drawn (and each band's
+    // afterBand done).
     void Wait();
 
 private:
@@ -51,6 +56,13 @@ private:
     // Draws bands of the job until none is left to claim.
     void DrawBands(const Job& job);
     int Claim(const Job& job);
+    // A band drawn: its afterBand now if released, else marked for later.
+    void BandDrawn(const Job& job, int band);
+    // Runs afterBand for a drawn band unless another thread has taken it.
+    void TakeAfterBand(const Job& job, int band);
+    // Takes every band drawn before the release.
+    void TakeWaitingBands(const Job& job);
+    void BandDone(const Job& job);
     void Stop();
 
     std::vector<std::thread> workers;
@@ -63,6 +75,15 @@ private:
     // The generation in the upper half, the next band to hand out below.
     std::atomic<uint64_t> cursor{0};
     std::atomic<int> finished{0};
+    // With afterBand: whether it is released (as the job's generation, so
+    // that no job finds an earlier one's), and each band's state, the
+    // generation above two bits of kBandDrawn or kBandTaken.
+    std::atomic<uint32_t> released{0};
+    std::unique_ptr<std::atomic<uint32_t>[]> bandStates;
+    int bandStateCount = 0;
+    // States outgrown, kept until the threads stop: a thread may still be
+    // looking through the last job's when the next one starts.
+    std::vector<std::unique_ptr<std::atomic<uint32_t>[]>> outgrownStates;
 };
 
 // Threads beside the caller by default: GLIDE3X_THREADS=N asks for N in all,
