@@ -1,8 +1,8 @@
 // The raster threads: they draw a batch's bands, each band handed to
 // whichever thread asks next, while the caller goes on recording the next
 // batch. The caller draws bands too once it waits for the batch. A batch
-// can take work for each band once it is drawn (presenting the frame's
-// rows), done on the same thread right after.
+// can carry work for each band once it is drawn (presenting the frame's
+// rows), which the threads do once the caller lets them.
 #pragma once
 
 #include <atomic>
