@@ -94,6 +94,7 @@ void RasterThreads::Start(const RasterBatch& batch, const RasterTarget& target, 
             bandStates = std::make_unique<std::atomic<uint32_t>[]>(static_cast<size_t>(current.bandCount));
             bandStateCount = current.bandCount;
         }
+        current.bandStates = bandStates.get();
         finished.store(0, std::memory_order_relaxed);
         cursor.store(static_cast<uint64_t>(current.generation) << 32, std::memory_order_release);
         inFlight = true;
@@ -143,7 +144,7 @@ void RasterThreads::BandDrawn(const Job& job, int band)
         BandDone(job);
         return;
     }
-    bandStates[static_cast<size_t>(band)].store(BandState(job.generation, kBandDrawn), std::memory_order_seq_cst);
+    job.bandStates[band].store(BandState(job.generation, kBandDrawn), std::memory_order_seq_cst);
     if (released.load(std::memory_order_seq_cst) == job.generation)
         TakeAfterBand(job, band);
 }
@@ -151,8 +152,8 @@ void RasterThreads::BandDrawn(const Job& job, int band)
 void RasterThreads::TakeAfterBand(const Job& job, int band)
 {
     uint32_t drawn = BandState(job.generation, kBandDrawn);
-    if (!bandStates[static_cast<size_t>(band)].compare_exchange_strong(drawn, BandState(job.generation, kBandTaken),
-                                                                        std::memory_order_acq_rel))
+    if (!job.bandStates[band].compare_exchange_strong(drawn, BandState(job.generation, kBandTaken),
+                                                     std::memory_order_acq_rel))
         return;
     (*job.afterBand)(band * kBandRows, (band + 1) * kBandRows);
     BandDone(job);
@@ -163,8 +164,7 @@ void RasterThreads::TakeWaitingBands(const Job& job)
     if (!job.afterBand || released.load(std::memory_order_seq_cst) != job.generation)
         return;
     for (int band = 0; band < job.bandCount; ++band)
-        if (bandStates[static_cast<size_t>(band)].load(std::memory_order_acquire) ==
-            BandState(job.generation, kBandDrawn))
+        if (job.bandStates[band].load(std::memory_order_acquire) == BandState(job.generation, kBandDrawn))
             TakeAfterBand(job, band);
 }
 

@@ -49,6 +49,7 @@ private:
         const RasterBatch* batch = nullptr;
         RasterTarget target;
         const BandRows* afterBand = nullptr;
+        std::atomic<uint32_t>* bandStates = nullptr;  // with afterBand
         uint32_t generation = 0;
         int bandCount = 0;
     };
