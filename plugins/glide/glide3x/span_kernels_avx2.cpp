@@ -83,6 +83,40 @@ struct Avx2 {
                             _mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi8(t11, zero), wxHigh, wyHigh);
         return _mm256_packus_epi16(low, high);
     }
+
+    // The same filter from the texel pairs (i, i + 1) at index0 (the upper
+    // row) and index1, each pair one 64-bit read: a pair's bytes go channel
+    // by channel (left, right) and are weighted by (16 - fx, fx) in one byte
+    // multiply-add, then the rows by (16 - fy, fy) in 16-bit lanes, four
+    // pixels a register, four channels a pixel.
+    static T FilterPairs(const uint32_t* base, T index0, T index1, T fx, T fy)
+    {
+        const T pairChannels = _mm256_broadcastsi128_si256(_mm_set_epi8(15, 11, 14, 10, 13, 9, 12, 8, 7, 3, 6, 2, 5, 1, 4, 0));
+        // The low word of a pixel's dword in all four words of its 64 bits.
+        const T pixelWords = _mm256_broadcastsi128_si256(_mm_set_epi8(9, 8, 9, 8, 9, 8, 9, 8, 1, 0, 1, 0, 1, 0, 1, 0));
+        const auto four = [](T v, int half) {
+            return _mm256_cvtepu32_epi64(half ? _mm256_extracti128_si256(v, 1) : _mm256_castsi256_si128(v));
+        };
+        const auto pairs = [&](T index, int half) {
+            const __m128i indices = half ? _mm256_extracti128_si256(index, 1) : _mm256_castsi256_si128(index);
+            return _mm256_shuffle_epi8(
+                _mm256_i32gather_epi64(reinterpret_cast<const long long*>(base), indices, 4), pairChannels);
+        };
+        const T wx = Add(Sub(Slli<8>(fx), fx), Set1(16));  // bytes (16 - fx, fx)
+        const T sixteen = _mm256_set1_epi16(16);
+        const auto rows = [&](int half) {
+            const T weights = _mm256_shuffle_epi8(four(wx, half), pixelWords);
+            const T lower = _mm256_shuffle_epi8(four(fy, half), pixelWords);
+            const T top = _mm256_maddubs_epi16(pairs(index0, half), weights);
+            const T bottom = _mm256_maddubs_epi16(pairs(index1, half), weights);
+            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, _mm256_sub_epi16(sixteen, lower)),
+                                                      _mm256_mullo_epi16(bottom, lower)),
+                                     8);
+        };
+        // The pack leaves pixels 0-3 and 4-7 interleaved by 128-bit lane.
+        const T order = _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0);
+        return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(rows(0), rows(1)), order);
+    }
 };
 
 }  // namespace

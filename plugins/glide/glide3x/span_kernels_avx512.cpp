@@ -82,7 +82,58 @@ struct Avx512 {
                             _mm512_unpackhi_epi8(t01, zero), _mm512_unpackhi_epi8(t11, zero), wxHigh, wyHigh);
         return _mm512_packus_epi16(low, high);
     }
+
+    // The same filter from the texel pairs (i, i + 1) at index0 (the upper
+    // row) and index1, each pair one 64-bit read: a pair's bytes go channel
+    // by channel (left, right) and are weighted by (16 - fx, fx) in one byte
+    // multiply-add, then the rows by (16 - fy, fy) in 16-bit lanes, eight
+    // pixels a register, four channels a pixel.
+    static T FilterPairs(const uint32_t* base, T index0, T index1, T fx, T fy)
+    {
+        const auto pairs = [base](T index, int half) {
+            const __m256i eight = half ? _mm512_extracti64x4_epi64(index, 1) : _mm512_castsi512_si256(index);
+            return _mm512_shuffle_epi8(_mm512_i32gather_epi64(eight, base, 4), PairChannels());
+        };
+        const T wx = Add(Sub(Slli<8>(fx), fx), Set1(16));  // bytes (16 - fx, fx)
+        const T sixteen = _mm512_set1_epi16(16);
+        const auto rows = [&](int half) {
+            const T perPixel = PixelWords(half);
+            const T weights = _mm512_permutexvar_epi16(perPixel, wx);
+            const T lower = _mm512_permutexvar_epi16(perPixel, fy);
+            const T top = _mm512_maddubs_epi16(pairs(index0, half), weights);
+            const T bottom = _mm512_maddubs_epi16(pairs(index1, half), weights);
+            return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(top, _mm512_sub_epi16(sixteen, lower)),
+                                                      _mm512_mullo_epi16(bottom, lower)),
+                                     8);
+        };
+        // The pack leaves pixels 0-7 and 8-15 interleaved by 128-bit lane.
+        const T order = _mm512_set_epi32(15, 14, 11, 10, 7, 6, 3, 2, 13, 12, 9, 8, 5, 4, 1, 0);
+        return _mm512_permutexvar_epi32(order, _mm512_packus_epi16(rows(0), rows(1)));
+    }
+
+private:
+    // Within each 64-bit pair: the bytes of both texels channel by channel.
+    static T PairChannels()
+    {
+        return _mm512_broadcast_i32x4(_mm_set_epi8(15, 11, 14, 10, 13, 9, 12, 8, 7, 3, 6, 2, 5, 1, 4, 0));
+    }
+    // The low word of the dword lane of each pixel of one half (pixels 0-7
+    // or 8-15), in all four words of that pixel's 64 bits.
+    static T PixelWords(int half);
 };
+
+struct PixelWordTable {
+    alignas(64) int16_t of[2][32];
+    constexpr PixelWordTable() : of{}
+    {
+        for (int half = 0; half < 2; ++half)
+            for (int i = 0; i < 32; ++i)
+                of[half][i] = static_cast<int16_t>(2 * (8 * half + i / 4));
+    }
+};
+constexpr PixelWordTable kPixelWords;
+
+inline Avx512::T Avx512::PixelWords(int half) { return _mm512_load_si512(kPixelWords.of[half]); }
 
 
 }  // namespace

@@ -12,6 +12,11 @@
 // product of two lanes whose values fit 16 signed bits, the second one not
 // negative), CmpLt, CmpEq, Select, Min, Max, None, Filter (bilinear, weights
 // 0..16 per lane), Gather and Gather16 (table look-ups per lane).
+//
+// Optionally also FilterPairs (a set with 64-bit gathers and byte multiplies):
+// the bilinear filter of the texel pairs (i, i + 1) at two rows' indices, each
+// pair read as one 64-bit word; Texel takes it where every lane's right-hand
+// texel follows its left-hand one in memory, Filter elsewhere.
 #pragma once
 
 #include <algorithm>
@@ -109,6 +114,9 @@ inline RunConstants MakeConstants(const Pipeline& p, const SampledLevel& lv, con
 }
 
 template <class V>
+concept HasPairFilter = requires(const uint32_t* texels, Vec<V> v) { V::FilterPairs(texels, v, v, v, v); };
+
+template <class V>
 Vec<V> WrapOrClamp(Vec<V> i, Vec<V> mask, bool clamp)
 {
     if (!clamp)
@@ -136,8 +144,15 @@ __attribute__((always_inline)) inline Vec<V> Texel(const RunConstants& k, Vec<V>
         const Vec<V> x1 = WrapOrClamp<V>(V::Add(xi, one), V::Set1(k.widthMask), k.clampS);
         const Vec<V> row0 = V::Sll(WrapOrClamp<V>(yi, V::Set1(k.heightMask), k.clampT), k.widthShift);
         const Vec<V> row1 = V::Sll(WrapOrClamp<V>(V::Add(yi, one), V::Set1(k.heightMask), k.clampT), k.widthShift);
-        return V::Filter(V::Gather(k.texels, V::Add(row0, x0)), V::Gather(k.texels, V::Add(row0, x1)),
-                         V::Gather(k.texels, V::Add(row1, x0)), V::Gather(k.texels, V::Add(row1, x1)), fx, fy);
+        const Vec<V> left0 = V::Add(row0, x0), left1 = V::Add(row1, x0);
+        if constexpr (HasPairFilter<V>) {
+            // Away from a wrapped or clamped edge the right-hand texel is the
+            // next one in the row, and each pair is one read.
+            if (V::None(V::AndNot(V::CmpEq(x1, V::Add(x0, one)), V::Set1(-1))))
+                return V::FilterPairs(k.texels, left0, left1, fx, fy);
+        }
+        return V::Filter(V::Gather(k.texels, left0), V::Gather(k.texels, V::Add(row0, x1)),
+                         V::Gather(k.texels, left1), V::Gather(k.texels, V::Add(row1, x1)), fx, fy);
     }
 }
 
