@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "span_segments.h"
+
 namespace glide3x {
 
 namespace {
@@ -23,12 +25,6 @@ struct ColourPlanes {
     alignas(16) uint64_t iterated[4];  // all ones where the lane is iterated
 
     ColourPlanes(const Triangle& tri, const Pipeline& p);
-};
-
-// The triangle's texture gradients that the level of detail needs.
-struct TexGradients {
-    float sdx, sdy, tdx, tdy, qdx, qdy;
-    explicit TexGradients(const Triangle& tri);
 };
 
 // The level choice of one triangle. Where q is the same at every pixel (the
@@ -60,6 +56,8 @@ struct SpanRow {
     int row;
 };
 
+class RunGatherer;
+
 // The spans of one triangle under one pipeline and its kernels.
 class TriangleSpans {
 public:
@@ -71,6 +69,7 @@ private:
     // The textured span from its colour cursor on: the perspective division
     // every 16 pixels, pieces of one level, runs of pieces to the kernels.
     void DrawTextured(const SpanRow& row, int x0, int x1, SpanCursor& colour);
+    void SplitSegment(RunGatherer& runs, const SegmentEnds& ends, int segment);
 
     const Triangle& tri;
     const Pipeline& p;
@@ -79,20 +78,6 @@ private:
     LevelChooser levels;
 };
 
-
-// std::floor, the same values (signed zeros, infinities and NaN included)
-// without a library call where the processor has no rounding instruction: a
-// value of 2^23 or more is an integer already.
-inline float Floor(float v)
-{
-    constexpr float kIntegral = 8388608.0f;  // 2^23
-    if (!(std::fabs(v) < kIntegral))
-        return v;
-    const float i = static_cast<float>(static_cast<int32_t>(v));
-    return i > v ? i - 1.0f : (i == v ? v : i);
-}
-
-constexpr int kSegment = 16;  // pixels between perspective divisions
 
 // 1 / n for the steps of a piece, 0 for none: the same quotients the
 // division gives, taken once.
@@ -156,63 +141,6 @@ void SetColourSteps(const ColourPlanes& cp, double xFirst, double xLast, double 
     c.dr = laneSteps[0], c.dg = laneSteps[1], c.db = laneSteps[2], c.da = laneSteps[3];
 }
 
-// Level of detail from the texel footprint of one pixel where s, t (texture
-// units) and 1/q were evaluated: the mip level whose texels come nearest to
-// one per pixel, and whether the texture is magnified there.
-int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, float invQ, bool& magnified)
-{
-    const float k = p.texture.texelsPerUnit * invQ;
-    const float dsdx = (g.sdx - s * g.qdx) * k, dtdx = (g.tdx - t * g.qdx) * k;
-    const float dsdy = (g.sdy - s * g.qdy) * k, dtdy = (g.tdy - t * g.qdy) * k;
-    const float rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
-    magnified = !(rho2 > 1.0f);
-    if (!p.mipmap || magnified)
-        return 0;
-    // Nearest level: log2(rho) rounded, that is floor(log2(2 rho^2) / 2),
-    // read from the exponent of 2 rho^2.
-    const float twice = std::min(2.0f * rho2, 1e30f);
-    uint32_t bits;
-    __builtin_memcpy(&bits, &twice, 4);
-    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
-    return std::clamp(exponent >> 1, 0, p.texture.levelCount - 1);
-}
-
-
-// Keeps 16.16 values in range over a segment, one step past its end
-// included; NaN (from an infinite or zero q) goes to the lower limit.
-constexpr float kTexelLimit = 4096.0f;
-
-// The piece's texel cursor from s, t (texture units) at its first pixel and
-// at the end point invSteps^-1 pixels on: in texels of the level, a wrapped
-// coordinate moved by whole repeats so that it starts in the first one.
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
-                    float invSteps, TexelPiece& c)
-{
-    const float scale = lv.texelsPerUnit;
-    float s0 = sStart * scale, t0 = tStart * scale;
-    float s1 = sEnd * scale, t1 = tEnd * scale;
-    const float w = lv.width, h = lv.height;
-    if (!p.clampS) {
-        const float shift = Floor(s0 * lv.inverseWidth) * w;
-        s0 -= shift;
-        s1 -= shift;
-    }
-    if (!p.clampT) {
-        const float shift = Floor(t0 * lv.inverseHeight) * h;
-        t0 -= shift;
-        t1 -= shift;
-    }
-    const auto limit = [](float v) { return v > -kTexelLimit ? (v < kTexelLimit ? v : kTexelLimit) : -kTexelLimit; };
-    s0 = limit(s0);
-    t0 = limit(t0);
-    s1 = limit(s1);
-    t1 = limit(t1);
-    c.s = static_cast<int32_t>(s0 * 65536.0f);
-    c.t = static_cast<int32_t>(t0 * 65536.0f);
-    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * 65536.0f);
-    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * 65536.0f);
-}
-
 const SampledLevel kWhiteLevel = [] {
     static const uint32_t white = 0xFFFFFFFFu;
     SampledLevel lv;
@@ -233,13 +161,6 @@ ColourPlanes::ColourPlanes(const Triangle& tri, const Pipeline& p)
         constant[i] = src.constant[i];
         iterated[i] = src.iterated ? ~uint64_t{0} : 0;
     }
-}
-
-TexGradients::TexGradients(const Triangle& tri)
-    : sdx(static_cast<float>(tri.planes[AttrS].dx)), sdy(static_cast<float>(tri.planes[AttrS].dy)),
-      tdx(static_cast<float>(tri.planes[AttrT].dx)), tdy(static_cast<float>(tri.planes[AttrT].dy)),
-      qdx(static_cast<float>(tri.planes[AttrQ].dx)), qdy(static_cast<float>(tri.planes[AttrQ].dy))
-{
 }
 
 LevelChooser::LevelChooser(const Pipeline& p, const Triangle& tri)
@@ -334,78 +255,111 @@ private:
     int pixels = 0;
 };
 
-// Inlined into Draw, and the level choice, the texel cursor and the
-// gathering of runs into its segment loop.
+// Inlined into Draw. The span goes in chunks of segments: S, T and Q are
+// stepped from segment end to segment end one after the other, as they
+// always were; the ends are then divided by q, their levels chosen and the
+// segments' texel cursors set up together. A segment whose ends differ in
+// level or filter is split where its pixels' own footprints change.
 __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const SpanRow& span, int x0, int x1,
                                                                     SpanCursor& colour)
 {
     RunGatherer runs(p, shade, span, x0, colour);
     const double yc = span.row + 0.5;
     const double xFirst = x0 + 0.5;
-    // Divide by q every kSegment pixels, step linearly between.
-    constexpr float kMinQ = 1e-20f;
     const TexGradients& gradients = levels.Gradients();
     const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
-    float S = static_cast<float>(tri.Value(AttrS, xFirst, yc));
-    float T = static_cast<float>(tri.Value(AttrT, xFirst, yc));
-    float Q = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
-    float invQ0 = 1.0f / std::max(Q, kMinQ);
-    float s0 = S * invQ0, t0 = T * invQ0;
     // Without mip mapping, and with one filter for both footprints, every
-    // pixel samples level 0 the same way: no footprint is needed. Otherwise
-    // the level at a segment's end point is the next segment's start level.
+    // pixel samples level 0 the same way: no footprint is needed.
     const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
-    bool magnifiedStart = false;
-    int levelStart = levelsMayDiffer ? levels.Choose(s0, t0, invQ0, magnifiedStart) : 0;
+    SegmentEnds ends;
+    ends.S[0] = static_cast<float>(tri.Value(AttrS, xFirst, yc));
+    ends.T[0] = static_cast<float>(tri.Value(AttrT, xFirst, yc));
+    ends.Q[0] = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
+    TexelPiece pieces[kChunkSegments];
+    int firstNew = 0;  // the first end of the chunk not yet divided
+    float S = ends.S[0], T = ends.T[0], Q = ends.Q[0];
     for (int x = x0; x < x1;) {
-        const int n = std::min(kSegment, x1 - x);
-        // The end point is the first pixel of the next segment, or this
-        // segment's last pixel when it ends the span.
-        const int steps = x + n >= x1 ? n - 1 : n;
-        const float fs = static_cast<float>(steps);
-        const float S1 = S + dS * fs, T1 = T + dT * fs, Q1 = Q + dQ * fs;
-        const float invQ1 = 1.0f / std::max(Q1, kMinQ);
-        const float s1 = S1 * invQ1, t1 = T1 * invQ1;
-        // Pixels of the segment in pieces of one level (and filter): a piece
-        // starts at a pixel whose s, t are exact and steps toward the end point.
-        bool magnified = magnifiedStart;
-        int level = levelStart;
-        float pieceS = s0, pieceT = t0;
-        int pieceStart = 0;
-        auto addPiece = [&](int pieceEnd) {
-            const int pieceSteps = steps - pieceStart;
-            TexelPiece piece{};
-            SetTexelCursor(p, p.texture.levels[level], pieceS, pieceT, s1, t1, kInverseSteps.of[pieceSteps], piece);
-            piece.n = pieceEnd - pieceStart;
-            runs.Add(piece, level, magnified);
-        };
-        bool magnifiedEnd = false;
-        const int levelEnd = levelsMayDiffer ? levels.Choose(s1, t1, invQ1, magnifiedEnd) : 0;
-        if (levelsMayDiffer && (levelEnd != level || magnifiedEnd != magnified)) {
-            // The footprint crosses a level inside the segment: find where,
-            // pixel by pixel, from each pixel's own footprint.
-            for (int i = 1; i < n; ++i) {
-                const float fi = static_cast<float>(i);
-                const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
-                const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
-                bool magnifiedHere = false;
-                const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
-                if (levelHere == level && magnifiedHere == magnified)
-                    continue;
-                addPiece(i);
-                pieceStart = i;
-                pieceS = si, pieceT = ti;
-                level = levelHere;
-                magnified = magnifiedHere;
-            }
+        int count = 0;
+        for (int at = x; count < kChunkSegments && at < x1; ++count) {
+            const int n = std::min(kSegment, x1 - at);
+            // The end point is the first pixel of the next segment, or this
+            // segment's last pixel when it ends the span.
+            const int steps = at + n >= x1 ? n - 1 : n;
+            const float fs = static_cast<float>(steps);
+            S += dS * fs, T += dT * fs, Q += dQ * fs;
+            ends.S[count + 1] = S, ends.T[count + 1] = T, ends.Q[count + 1] = Q;
+            ends.invSteps[count] = kInverseSteps.of[steps];
+            ends.pixels[count] = n;
+            ends.steps[count] = steps;
+            at += n;
         }
-        addPiece(n);
-        x += n;
-        S = S1, T = T1, Q = Q1;
-        s0 = s1, t0 = t1, invQ0 = invQ1;
-        levelStart = levelEnd;
-        magnifiedStart = magnifiedEnd;
+        // The ends past the chunk's last one, worked on with it, are kept finite.
+        for (int i = count + 2; i < count + 4; ++i)
+            ends.S[i] = ends.T[i] = ends.Q[i] = 1.0f;
+        for (int i = count; i < count + 4; ++i)
+            ends.invSteps[i] = 1.0f;
+        DivideEnds(ends, firstNew, count + 1);
+        if (levelsMayDiffer) {
+            ChooseEndLevels(p, gradients, ends, firstNew, count + 1);
+        } else {
+            std::fill(ends.level + firstNew, ends.level + count + 4, 0);
+            std::fill(ends.magnified + firstNew, ends.magnified + count + 4, 0);
+        }
+        SegmentCursors(p, ends, count, pieces);
+        for (int j = 0; j < count; ++j) {
+            if (ends.level[j] == ends.level[j + 1] && ends.magnified[j] == ends.magnified[j + 1]) {
+                pieces[j].n = ends.pixels[j];
+                runs.Add(pieces[j], ends.level[j], ends.magnified[j] != 0);
+            } else {
+                SplitSegment(runs, ends, j);
+            }
+            x += ends.pixels[j];
+        }
+        // The chunk's last end starts the next chunk.
+        ends.S[0] = ends.S[count], ends.T[0] = ends.T[count], ends.Q[0] = ends.Q[count];
+        ends.invQ[0] = ends.invQ[count], ends.s[0] = ends.s[count], ends.t[0] = ends.t[count];
+        ends.level[0] = ends.level[count], ends.magnified[0] = ends.magnified[count];
+        firstNew = 1;
     }
+}
+
+// The footprint crosses a level inside segment j: pieces of one level (and
+// filter) from where each pixel's own footprint changes, each starting at a
+// pixel whose s, t are exact and stepping toward the segment's end point.
+void TriangleSpans::SplitSegment(RunGatherer& runs, const SegmentEnds& ends, int j)
+{
+    const TexGradients& gradients = levels.Gradients();
+    const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
+    const float S = ends.S[j], T = ends.T[j], Q = ends.Q[j];
+    const float s1 = ends.s[j + 1], t1 = ends.t[j + 1];
+    const int n = ends.pixels[j];
+    const int steps = ends.steps[j];
+    bool magnified = ends.magnified[j] != 0;
+    int level = ends.level[j];
+    float pieceS = ends.s[j], pieceT = ends.t[j];
+    int pieceStart = 0;
+    auto addPiece = [&](int pieceEnd) {
+        TexelPiece piece{};
+        SetTexelCursor(p, p.texture.levels[level], pieceS, pieceT, s1, t1, kInverseSteps.of[steps - pieceStart],
+                       piece);
+        piece.n = pieceEnd - pieceStart;
+        runs.Add(piece, level, magnified);
+    };
+    for (int i = 1; i < n; ++i) {
+        const float fi = static_cast<float>(i);
+        const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
+        const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
+        bool magnifiedHere = false;
+        const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
+        if (levelHere == level && magnifiedHere == magnified)
+            continue;
+        addPiece(i);
+        pieceStart = i;
+        pieceS = si, pieceT = ti;
+        level = levelHere;
+        magnified = magnifiedHere;
+    }
+    addPiece(n);
 }
 
 }  // namespace
