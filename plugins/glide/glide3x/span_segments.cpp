@@ -168,12 +168,16 @@ void SegmentCursors(const Pipeline& p, const SegmentEnds& e, int count, TexelPie
 {
     const __m128 fixed = _mm_set1_ps(kFixed);
     for (int j = 0; j < count; j += 4) {
-        // The constants of each segment's level, lane by lane.
+        // The constants of each segment's level, lane by lane; mostly the
+        // four segments have the same level.
+        const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.level + j));
+        const bool oneLevel = _mm_movemask_epi8(_mm_cmpeq_epi32(levels, _mm_shuffle_epi32(levels, 0))) == 0xFFFF;
         const SampledLevel* lv[4];
         for (int i = 0; i < 4; ++i)
             lv[i] = &p.texture.levels[e.level[j + i]];
-        const auto lanes = [&lv](float SampledLevel::*field) {
-            return _mm_set_ps(lv[3]->*field, lv[2]->*field, lv[1]->*field, lv[0]->*field);
+        const auto lanes = [&lv, oneLevel](float SampledLevel::*field) {
+            return oneLevel ? _mm_set1_ps(lv[0]->*field)
+                            : _mm_set_ps(lv[3]->*field, lv[2]->*field, lv[1]->*field, lv[0]->*field);
         };
         const __m128 k = lanes(&SampledLevel::texelsPerUnit);
         __m128 s0 = _mm_mul_ps(_mm_loadu_ps(e.s + j), k), t0 = _mm_mul_ps(_mm_loadu_ps(e.t + j), k);
