@@ -227,7 +227,7 @@ struct Lanes {
 
 // One group of up to kLanes pixels; `live` has the lanes inside the run.
 template <class V, Sampler S, BlendMode B, bool Fog>
-__attribute__((always_inline)) inline void ShadeGroup(const RunConstants& k, const Lanes<V>& v, Vec<V> d, uint16_t* color, uint16_t* depth, Vec<V> live)
+__attribute__((always_inline)) inline void ShadeGroup(const RunConstants& k, const Lanes<V> v, Vec<V> d, uint16_t* color, uint16_t* depth, Vec<V> live)
 {
     const Vec<V> stored = V::Load16(depth);
     if (k.depthTest)
@@ -280,10 +280,12 @@ __attribute__((always_inline)) inline void ShadeGroup(const RunConstants& k, con
 // on from the piece before.
 template <class V, Sampler S, BlendMode B, bool Fog>
 __attribute__((always_inline)) inline void ShadePiece(const RunConstants& k, const SpanTarget& target,
-                                                      const TexelPiece& piece, int x, Lanes<V>& v,
-                                                      const Lanes<V>& step, float& q, float dq)
+                                                      const TexelPiece& piece, int x, Lanes<V>& lanes,
+                                                      const Lanes<V> step, float& q, float dq)
 {
     constexpr int L = V::kLanes;
+    // The lanes as values of this loop alone, so they stay in registers.
+    Lanes<V> v = lanes;
     if constexpr (S != Sampler::Flat) {
         v.s = Stepped<V>(piece.s, piece.ds);
         v.t = Stepped<V>(piece.t, piece.dt);
@@ -330,6 +332,7 @@ __attribute__((always_inline)) inline void ShadePiece(const RunConstants& k, con
         v.b = V::Add(v.b, step.b);
         v.a = V::Add(v.a, step.a);
     }
+    lanes = v;
 }
 
 // value + perPixel x pixels, wrapping as the lanes' steps do.
