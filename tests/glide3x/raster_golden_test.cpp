@@ -192,6 +192,13 @@ std::vector<GoldenCase> Cases()
              t.DrawScene(6, 120, 300);
              t.DrawScene(7, 600, 12);
          }, 0x20ef0c7bd87650cdull},
+        // Spans the whole width of the board, longer than the span set-up
+        // takes in one chunk of segments, with levels changing along them.
+        {"bilinear, mipmap, spans across the board", [](RasterGolden& t) {
+             t.UsePattern(GR_TEXTUREFILTER_BILINEAR, true, false);
+             t.UseDepth(true);
+             t.DrawScene(25, 40, 900);
+         }, 0x1af19ad85fe70202ull},
         {"bilinear, clamp", [](RasterGolden& t) {
              t.UsePattern(GR_TEXTUREFILTER_BILINEAR, false, true);
              t.UseDepth(true);
