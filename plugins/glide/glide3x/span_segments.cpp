@@ -9,84 +9,6 @@
 
 namespace glide3x {
 
-namespace {
-
-// std::floor, the same values (signed zeros, infinities and NaN included)
-// without a library call where the processor has no rounding instruction: a
-// value of 2^23 or more is an integer already.
-constexpr float kIntegral = 8388608.0f;  // 2^23
-inline float Floor(float v)
-{
-    if (!(std::fabs(v) < kIntegral))
-        return v;
-    const float i = static_cast<float>(static_cast<int32_t>(v));
-    return i > v ? i - 1.0f : (i == v ? v : i);
-}
-
-// Keeps 16.16 values in range over a segment, one step past its end
-// included; NaN (from an infinite or zero q) goes to the lower limit.
-constexpr float kTexelLimit = 4096.0f;
-inline float LimitTexel(float v) { return v > -kTexelLimit ? (v < kTexelLimit ? v : kTexelLimit) : -kTexelLimit; }
-
-constexpr float kFixed = 65536.0f;
-constexpr float kHugeFootprint = 1e30f;  // keeps 2 rho^2 finite for its exponent
-
-// The nearest level's exponent: floor(log2(2 rho^2) / 2), read from the
-// exponent bits of 2 rho^2.
-inline int LevelFromBits(uint32_t bits) { return (static_cast<int>((bits >> 23) & 0xFF) - 127) >> 1; }
-
-}  // namespace
-
-TexGradients::TexGradients(const Triangle& tri)
-    : sdx(static_cast<float>(tri.planes[AttrS].dx)), sdy(static_cast<float>(tri.planes[AttrS].dy)),
-      tdx(static_cast<float>(tri.planes[AttrT].dx)), tdy(static_cast<float>(tri.planes[AttrT].dy)),
-      qdx(static_cast<float>(tri.planes[AttrQ].dx)), qdy(static_cast<float>(tri.planes[AttrQ].dy))
-{
-}
-
-int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, float invQ, bool& magnified)
-{
-    const float k = p.texture.texelsPerUnit * invQ;
-    const float dsdx = (g.sdx - s * g.qdx) * k, dtdx = (g.tdx - t * g.qdx) * k;
-    const float dsdy = (g.sdy - s * g.qdy) * k, dtdy = (g.tdy - t * g.qdy) * k;
-    const float rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
-    magnified = !(rho2 > 1.0f);
-    if (!p.mipmap || magnified)
-        return 0;
-    // Nearest level: log2(rho) rounded, that is floor(log2(2 rho^2) / 2).
-    const float twice = std::min(2.0f * rho2, kHugeFootprint);
-    uint32_t bits;
-    __builtin_memcpy(&bits, &twice, 4);
-    return std::clamp(LevelFromBits(bits), 0, p.texture.levelCount - 1);
-}
-
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
-                    float invSteps, TexelPiece& c)
-{
-    const float scale = lv.texelsPerUnit;
-    float s0 = sStart * scale, t0 = tStart * scale;
-    float s1 = sEnd * scale, t1 = tEnd * scale;
-    const float w = lv.width, h = lv.height;
-    if (!p.clampS) {
-        const float shift = Floor(s0 * lv.inverseWidth) * w;
-        s0 -= shift;
-        s1 -= shift;
-    }
-    if (!p.clampT) {
-        const float shift = Floor(t0 * lv.inverseHeight) * h;
-        t0 -= shift;
-        t1 -= shift;
-    }
-    s0 = LimitTexel(s0);
-    t0 = LimitTexel(t0);
-    s1 = LimitTexel(s1);
-    t1 = LimitTexel(t1);
-    c.s = static_cast<int32_t>(s0 * kFixed);
-    c.t = static_cast<int32_t>(t0 * kFixed);
-    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * kFixed);
-    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * kFixed);
-}
-
 #if defined(__SSE2__)
 
 namespace {
@@ -218,11 +140,8 @@ void SegmentCursors(const Pipeline& p, const SegmentEnds& e, int count, TexelPie
 
 void DivideEnds(SegmentEnds& e, int from, int to)
 {
-    for (int i = from; i < to; ++i) {
-        e.invQ[i] = 1.0f / std::max(e.Q[i], kMinQ);
-        e.s[i] = e.S[i] * e.invQ[i];
-        e.t[i] = e.T[i] * e.invQ[i];
-    }
+    for (int i = from; i < to; ++i)
+        DivideEnd(e, i);
 }
 
 void ChooseEndLevels(const Pipeline& p, const TexGradients& g, SegmentEnds& e, int from, int to)

@@ -6,6 +6,8 @@
 // in the same order as one end at a time, so the values are the same.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "pipeline.h"
@@ -22,17 +24,6 @@ struct TexGradients {
     float sdx, sdy, tdx, tdy, qdx, qdy;
     explicit TexGradients(const Triangle& tri);
 };
-
-// Level of detail from the texel footprint of one pixel where s, t (texture
-// units) and 1/q were evaluated: the mip level whose texels come nearest to
-// one per pixel, and whether the texture is magnified there.
-int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, float invQ, bool& magnified);
-
-// A piece's texel cursor from s, t (texture units) at its first pixel and
-// at the end point invSteps^-1 pixels on: in texels of the level, a wrapped
-// coordinate moved by whole repeats so that it starts in the first one.
-void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd, float tEnd,
-                    float invSteps, TexelPiece& c);
 
 // Segments a chunk holds; a chunk has one end more than segments, and room
 // for whole groups of four ends past them.
@@ -55,6 +46,18 @@ struct SegmentEnds {
     int32_t steps[kChunkSegments];             // of segment j: pixels from its start to its end point
 };
 
+// Chunks of at most this many segments are set up one end at a time: for
+// them the work of four lanes at a time costs more than it saves.
+constexpr int kFewSegments = 3;
+
+// invQ, s and t of end i from its S, T and Q.
+inline void DivideEnd(SegmentEnds& e, int i)
+{
+    e.invQ[i] = 1.0f / (e.Q[i] < kMinQ ? kMinQ : e.Q[i]);
+    e.s[i] = e.S[i] * e.invQ[i];
+    e.t[i] = e.T[i] * e.invQ[i];
+}
+
 // invQ, s and t of the ends [from, to) from their S, T and Q; the ends up
 // to the next multiple of four past them are worked on too (S, T, Q there
 // must be set).
@@ -68,5 +71,87 @@ void ChooseEndLevels(const Pipeline& p, const TexGradients& g, SegmentEnds& ends
 // j's level, with segment j's invSteps (pieces' n is left alone). Reads ends
 // up to the next multiple of four past count.
 void SegmentCursors(const Pipeline& p, const SegmentEnds& ends, int count, TexelPiece* pieces);
+
+// One end or segment at a time.
+
+// std::floor, the same values (signed zeros, infinities and NaN included)
+// without a library call where the processor has no rounding instruction: a
+// value of 2^23 or more is an integer already.
+constexpr float kIntegral = 8388608.0f;  // 2^23
+inline float Floor(float v)
+{
+    if (!(std::fabs(v) < kIntegral))
+        return v;
+    const float i = static_cast<float>(static_cast<int32_t>(v));
+    return i > v ? i - 1.0f : (i == v ? v : i);
+}
+
+// Keeps 16.16 values in range over a segment, one step past its end
+// included; NaN (from an infinite or zero q) goes to the lower limit.
+constexpr float kTexelLimit = 4096.0f;
+inline float LimitTexel(float v) { return v > -kTexelLimit ? (v < kTexelLimit ? v : kTexelLimit) : -kTexelLimit; }
+
+constexpr float kFixed = 65536.0f;
+constexpr float kHugeFootprint = 1e30f;  // keeps 2 rho^2 finite for its exponent
+
+// The nearest level's exponent: floor(log2(2 rho^2) / 2), read from the
+// exponent bits of 2 rho^2.
+inline int LevelFromBits(uint32_t bits) { return (static_cast<int>((bits >> 23) & 0xFF) - 127) >> 1; }
+
+inline TexGradients::TexGradients(const Triangle& tri)
+    : sdx(static_cast<float>(tri.planes[AttrS].dx)), sdy(static_cast<float>(tri.planes[AttrS].dy)),
+      tdx(static_cast<float>(tri.planes[AttrT].dx)), tdy(static_cast<float>(tri.planes[AttrT].dy)),
+      qdx(static_cast<float>(tri.planes[AttrQ].dx)), qdy(static_cast<float>(tri.planes[AttrQ].dy))
+{
+}
+
+// Level of detail from the texel footprint of one pixel where s, t (texture
+// units) and 1/q were evaluated: the mip level whose texels come nearest to
+// one per pixel, and whether the texture is magnified there.
+inline int ChooseLevel(const Pipeline& p, const TexGradients& g, float s, float t, float invQ, bool& magnified)
+{
+    const float k = p.texture.texelsPerUnit * invQ;
+    const float dsdx = (g.sdx - s * g.qdx) * k, dtdx = (g.tdx - t * g.qdx) * k;
+    const float dsdy = (g.sdy - s * g.qdy) * k, dtdy = (g.tdy - t * g.qdy) * k;
+    const float rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
+    magnified = !(rho2 > 1.0f);
+    if (!p.mipmap || magnified)
+        return 0;
+    // Nearest level: log2(rho) rounded, that is floor(log2(2 rho^2) / 2).
+    const float twice = std::min(2.0f * rho2, kHugeFootprint);
+    uint32_t bits;
+    __builtin_memcpy(&bits, &twice, 4);
+    return std::clamp(LevelFromBits(bits), 0, p.texture.levelCount - 1);
+}
+
+// A piece's texel cursor from s, t (texture units) at its first pixel and
+// at the end point invSteps^-1 pixels on: in texels of the level, a wrapped
+// coordinate moved by whole repeats so that it starts in the first one.
+inline void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sStart, float tStart, float sEnd,
+                           float tEnd, float invSteps, TexelPiece& c)
+{
+    const float scale = lv.texelsPerUnit;
+    float s0 = sStart * scale, t0 = tStart * scale;
+    float s1 = sEnd * scale, t1 = tEnd * scale;
+    const float w = lv.width, h = lv.height;
+    if (!p.clampS) {
+        const float shift = Floor(s0 * lv.inverseWidth) * w;
+        s0 -= shift;
+        s1 -= shift;
+    }
+    if (!p.clampT) {
+        const float shift = Floor(t0 * lv.inverseHeight) * h;
+        t0 -= shift;
+        t1 -= shift;
+    }
+    s0 = LimitTexel(s0);
+    t0 = LimitTexel(t0);
+    s1 = LimitTexel(s1);
+    t1 = LimitTexel(t1);
+    c.s = static_cast<int32_t>(s0 * kFixed);
+    c.t = static_cast<int32_t>(t0 * kFixed);
+    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * kFixed);
+    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * kFixed);
+}
 
 }  // namespace glide3x

@@ -69,6 +69,7 @@ private:
     // The textured span from its colour cursor on: the perspective division
     // every 16 pixels, pieces of one level, runs of pieces to the kernels.
     void DrawTextured(const SpanRow& row, int x0, int x1, SpanCursor& colour);
+    void SetUpChunk(SegmentEnds& ends, int firstNew, int count, bool levelsMayDiffer, TexelPiece* pieces);
     void SplitSegment(RunGatherer& runs, const SegmentEnds& ends, int segment);
 
     const Triangle& tri;
@@ -293,19 +294,7 @@ __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const Spa
             ends.steps[count] = steps;
             at += n;
         }
-        // The ends past the chunk's last one, worked on with it, are kept finite.
-        for (int i = count + 2; i < count + 4; ++i)
-            ends.S[i] = ends.T[i] = ends.Q[i] = 1.0f;
-        for (int i = count; i < count + 4; ++i)
-            ends.invSteps[i] = 1.0f;
-        DivideEnds(ends, firstNew, count + 1);
-        if (levelsMayDiffer) {
-            ChooseEndLevels(p, gradients, ends, firstNew, count + 1);
-        } else {
-            std::fill(ends.level + firstNew, ends.level + count + 4, 0);
-            std::fill(ends.magnified + firstNew, ends.magnified + count + 4, 0);
-        }
-        SegmentCursors(p, ends, count, pieces);
+        SetUpChunk(ends, firstNew, count, levelsMayDiffer, pieces);
         for (int j = 0; j < count; ++j) {
             if (ends.level[j] == ends.level[j + 1] && ends.magnified[j] == ends.magnified[j + 1]) {
                 pieces[j].n = ends.pixels[j];
@@ -321,6 +310,38 @@ __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const Spa
         ends.level[0] = ends.level[count], ends.magnified[0] = ends.magnified[count];
         firstNew = 1;
     }
+}
+
+// The chunk's new ends divided and their levels chosen, and the segments'
+// texel cursors: a few segments one end at a time, more of them four at a
+// time.
+void TriangleSpans::SetUpChunk(SegmentEnds& ends, int firstNew, int count, bool levelsMayDiffer, TexelPiece* pieces)
+{
+    if (count <= kFewSegments) {
+        for (int i = firstNew; i <= count; ++i) {
+            DivideEnd(ends, i);
+            bool magnified = false;
+            ends.level[i] = levelsMayDiffer ? levels.Choose(ends.s[i], ends.t[i], ends.invQ[i], magnified) : 0;
+            ends.magnified[i] = magnified ? 1 : 0;
+        }
+        for (int j = 0; j < count; ++j)
+            SetTexelCursor(p, p.texture.levels[ends.level[j]], ends.s[j], ends.t[j], ends.s[j + 1], ends.t[j + 1],
+                           ends.invSteps[j], pieces[j]);
+        return;
+    }
+    // The ends past the chunk's last one, worked on with it, are kept finite.
+    for (int i = count + 2; i < count + 4; ++i)
+        ends.S[i] = ends.T[i] = ends.Q[i] = 1.0f;
+    for (int i = count; i < count + 4; ++i)
+        ends.invSteps[i] = 1.0f;
+    DivideEnds(ends, firstNew, count + 1);
+    if (levelsMayDiffer) {
+        ChooseEndLevels(p, levels.Gradients(), ends, firstNew, count + 1);
+    } else {
+        std::fill(ends.level + firstNew, ends.level + count + 4, 0);
+        std::fill(ends.magnified + firstNew, ends.magnified + count + 4, 0);
+    }
+    SegmentCursors(p, ends, count, pieces);
 }
 
 // The footprint crosses a level inside segment j: pieces of one level (and
