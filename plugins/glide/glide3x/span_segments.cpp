@@ -88,7 +88,7 @@ void ChooseEndLevels(const Pipeline& p, const TexGradients& g, SegmentEnds& e, i
 
 void SegmentCursors(const Pipeline& p, const SegmentEnds& e, int count, TexelPiece* pieces)
 {
-    const __m128 fixed = _mm_set1_ps(kFixed);
+    const __m128 fixed = _mm_set1_ps(kTexelFixed);
     for (int j = 0; j < count; j += 4) {
         // The constants of each segment's level, lane by lane; mostly the
         // four segments have the same level.

@@ -91,7 +91,7 @@ inline float Floor(float v)
 constexpr float kTexelLimit = 4096.0f;
 inline float LimitTexel(float v) { return v > -kTexelLimit ? (v < kTexelLimit ? v : kTexelLimit) : -kTexelLimit; }
 
-constexpr float kFixed = 65536.0f;
+constexpr float kTexelFixed = 65536.0f;
 constexpr float kHugeFootprint = 1e30f;  // keeps 2 rho^2 finite for its exponent
 
 // The nearest level's exponent: floor(log2(2 rho^2) / 2), read from the
@@ -148,10 +148,10 @@ inline void SetTexelCursor(const Pipeline& p, const SampledLevel& lv, float sSta
     t0 = LimitTexel(t0);
     s1 = LimitTexel(s1);
     t1 = LimitTexel(t1);
-    c.s = static_cast<int32_t>(s0 * kFixed);
-    c.t = static_cast<int32_t>(t0 * kFixed);
-    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * kFixed);
-    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * kFixed);
+    c.s = static_cast<int32_t>(s0 * kTexelFixed);
+    c.t = static_cast<int32_t>(t0 * kTexelFixed);
+    c.ds = static_cast<int32_t>((s1 - s0) * invSteps * kTexelFixed);
+    c.dt = static_cast<int32_t>((t1 - t0) * invSteps * kTexelFixed);
 }
 
 }  // namespace glide3x
