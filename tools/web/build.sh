@@ -29,6 +29,16 @@ for variant in single threads; do
   cmake --build "$out/$variant" -j "$jobs"
 done
 
+# The Glide board's WebAssembly kernels against its scalar ones, under node
+# (tests/web): built with the page's options (Release's -O3, the SIMD of
+# cmake/VornaWeb.cmake).
+echo "== web page: the span kernels' test ==" >&2
+kernels=plugins/glide/glide3x
+mkdir -p "$out/tests"
+em++ -std=c++20 -O3 -DNDEBUG -msimd128 -msse2 -Wall -Wextra -Werror -I"$kernels" \
+  tests/web/wasm_span_kernels_test.cpp "$kernels/span_kernels_scalar.cpp" "$kernels/span_kernels_wasm.cpp" \
+  -sENVIRONMENT=node -o "$out/tests/wasm_span_kernels_test.js"
+
 echo "== web page: the site ==" >&2
 rm -rf "$site.new"
 mkdir -p "$site.new/single" "$site.new/threads"

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "span_kernels.h"
 
@@ -22,14 +23,40 @@ KernelSet BestKernelSet()
         return KernelSet::Avx2;
     if (__builtin_cpu_supports("sse2"))
         return KernelSet::Sse2;
-#elif defined(__wasm_simd128__) && defined(__SSE2__)
-    return KernelSet::Sse2;  // WebAssembly SIMD, through the SSE2 intrinsics
+#elif defined(__wasm_simd128__)
+    return KernelSet::Wasm;
 #endif
     return KernelSet::Scalar;
 }
 
-// What GLIDE3X_SIMD asks for, never more than the processor has; a name of
-// no set is reported and the best set used.
+// Whether the processor whose best set is `best` runs `set`: on x86 the
+// sets up to the best; on WebAssembly its own set and, where the build
+// translates them, the SSE2 kernels.
+bool Runs(KernelSet set, KernelSet best)
+{
+    if (set == KernelSet::Scalar || set == best)
+        return true;
+#if defined(__wasm_simd128__)
+#if defined(__SSE2__)
+    return set == KernelSet::Sse2;
+#else
+    return false;
+#endif
+#else
+    return set != KernelSet::Wasm && static_cast<int>(set) < static_cast<int>(best);
+#endif
+}
+
+std::string KernelSetList()
+{
+    std::string list;
+    for (const KernelSetName& entry : kKernelSetNames)
+        list += (list.empty() ? "" : ", ") + std::string(entry.name);
+    return list;
+}
+
+// What GLIDE3X_SIMD asks for where the processor runs it, else the best
+// set; a name of no set is reported.
 KernelSet RequestedKernelSet(KernelSet best)
 {
     const char* env = std::getenv("GLIDE3X_SIMD");
@@ -37,12 +64,11 @@ KernelSet RequestedKernelSet(KernelSet best)
         return best;
     KernelSet wanted = best;
     if (!KernelSetNamed(env, wanted)) {
-        std::fprintf(stderr,
-                     "glide3x: GLIDE3X_SIMD=%s names no kernel set (scalar, sse2, avx2, avx512); using the best one\n",
-                     env);
+        std::fprintf(stderr, "glide3x: GLIDE3X_SIMD=%s names no kernel set (%s); using the best one\n", env,
+                     KernelSetList().c_str());
         return best;
     }
-    return static_cast<int>(wanted) < static_cast<int>(best) ? wanted : best;
+    return Runs(wanted, best) ? wanted : best;
 }
 
 void FillGaps(SpanKernels& kernels, const SpanKernels& fallback)
@@ -62,7 +88,7 @@ void SelectKernelSet() { selected.store(RequestedKernelSet(BestKernelSet()), std
 KernelSet CurrentKernelSet() { return selected.load(std::memory_order_relaxed); }
 
 // The set in use, each state it lacks taken from the next narrower set:
-// AVX-512, then AVX2, then SSE2, then scalar.
+// AVX-512, then AVX2, then SSE2, then scalar (WebAssembly's: then scalar).
 KernelChoice ChooseSpanKernels(const Pipeline& p)
 {
     KernelChoice choice{{}, ScalarSpanKernels(p)};
@@ -78,6 +104,7 @@ KernelChoice ChooseSpanKernels(const Pipeline& p)
         FillGaps(kernels, Sse2SpanKernels(p));
         break;
     case KernelSet::Sse2: kernels = Sse2SpanKernels(p); break;
+    case KernelSet::Wasm: kernels = WasmSpanKernels(p); break;
     case KernelSet::Scalar: break;
     }
     FillGaps(kernels, choice.narrow);

@@ -1,8 +1,9 @@
 // The inner loop of the rasterizer: shading one run of pixels of a span
 // under one pipeline, one texture level and one filter. The kernels come in
-// four sets: scalar (one pixel at a time, every state; they define the
-// pixels), SSE2 (4 pixels a group), AVX2 (8) and AVX-512 (16); the vector
-// sets give the same pixels as the scalar one. The kernels are chosen once
+// five sets: scalar (one pixel at a time, every state; they define the
+// pixels), SSE2 (4 pixels a group), AVX2 (8) and AVX-512 (16) on x86, and
+// WebAssembly's 128-bit SIMD (4) in the browser; the vector sets give the
+// same pixels as the scalar one. The kernels are chosen once
 // per triangle for the pipeline's state, from the best set the processor
 // has or the one GLIDE3X_SIMD names.
 #pragma once
@@ -60,8 +61,9 @@ struct SpanKernels {
     SpanKernel bilinear;  // bilinear texel
 };
 
-// In order of width: a set may use the narrower ones for states it lacks.
-enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512 };
+// The x86 sets in order of width (a set may use the narrower ones for
+// states it lacks), then WebAssembly's.
+enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512, Wasm };
 
 // The sets by the names GLIDE3X_SIMD takes, every set once.
 struct KernelSetName {
@@ -73,6 +75,7 @@ inline constexpr KernelSetName kKernelSetNames[] = {
     {"sse2", KernelSet::Sse2},
     {"avx2", KernelSet::Avx2},
     {"avx512", KernelSet::Avx512},
+    {"wasm", KernelSet::Wasm},
 };
 
 // The set a name stands for; false for a name that is none of them.
@@ -100,8 +103,8 @@ struct KernelChoice {
 KernelChoice ChooseSpanKernels(const Pipeline& p);
 
 // The instruction set the kernels use: the best the processor has, or the
-// one GLIDE3X_SIMD names (kKernelSetNames; never more than the processor
-// has; read by SelectKernelSet).
+// one GLIDE3X_SIMD names (kKernelSetNames; never one the processor lacks;
+// read by SelectKernelSet).
 KernelSet CurrentKernelSet();
 void SelectKernelSet();
 
@@ -111,6 +114,7 @@ SpanKernels ScalarSpanKernels(const Pipeline& p);
 SpanKernels Sse2SpanKernels(const Pipeline& p);
 SpanKernels Avx2SpanKernels(const Pipeline& p);
 SpanKernels Avx512SpanKernels(const Pipeline& p);
+SpanKernels WasmSpanKernels(const Pipeline& p);
 
 // The thresholds of the 4 x 4 ordered dither, and the 5- and 6-bit
 // thresholds on the 0..255 scale taken from them, so that a channel value
