@@ -1,6 +1,9 @@
 #include "presenter.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -39,14 +42,33 @@ bool RendererAsked()
     return setting && std::strcmp(setting, "renderer") == 0;
 }
 
-// The window's surface when its pixels are XRGB 8888, as the widening writes.
+// The window's surface when its pixels are laid out as the widening writes
+// them (XRGB 8888; in the browser the canvas's red, green, blue, alpha).
 SDL_Surface* XrgbSurface(SDL_Window* window)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000u ||
-        surface->format->Gmask != 0xFF00u || surface->format->Bmask != 0xFFu)
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != kExpandedRedMask ||
+        surface->format->Gmask != kExpandedGreenMask || surface->format->Bmask != kExpandedBlueMask)
         return nullptr;
     return surface;
+}
+
+// Puts the window's surface (its pixels, size and pitch) on the window. In
+// the browser the page copies the rows, already in the canvas's bytes,
+// straight onto the canvas when it can (SDL would convert them again).
+void ShowSurface(SDL_Window* window, const uint8_t* pixels, int width, int height, int pitch)
+{
+#if defined(__EMSCRIPTEN__)
+    if (pitch == width * 4 &&
+        EM_ASM_INT({
+            const page = Module.vornaPage;
+            return page && page.showPicture(HEAPU8.subarray($0, $0 + $1 * $2 * 4), $1, $2) ? 1 : 0;
+        }, pixels, width, height))
+        return;
+#else
+    (void)pixels, (void)width, (void)height, (void)pitch;
+#endif
+    SDL_UpdateWindowSurface(window);
 }
 
 Placement Place(int windowWidth, int windowHeight, int width, int height)
@@ -107,8 +129,8 @@ Presenter* Presenter::Create(SDL_Window* window, int width, int height)
     SDL_RenderSetLogicalSize(renderer, width, height);
     // 32-bit texels: a software renderer scales only textures of the
     // window's own format quickly, and GL-backed renderers take them as is.
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    const Uint32 format = SDL_MasksToPixelFormatEnum(32, kExpandedRedMask, kExpandedGreenMask, kExpandedBlueMask, 0);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) {
         SDL_DestroyRenderer(renderer);
         return nullptr;
@@ -222,7 +244,7 @@ void Presenter::WidenRows(int first, int end) const
 void Presenter::PutSurface()
 {
     if (frame.base)
-        SDL_UpdateWindowSurface(window);
+        ShowSurface(window, frame.base, frame.width, frame.height, frame.pitch);
     frame = SurfaceFrame{};
 }
 

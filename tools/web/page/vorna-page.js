@@ -139,13 +139,33 @@
     showProgramErrors();
   }
 
+  // The Glide board's picture, rows of red, green, blue and opaque alpha
+  // bytes as the canvas takes them, put on the canvas unchanged: one copy,
+  // as the program's memory may be shared between threads, which an
+  // ImageData's cannot. False where the canvas has no 2D context (it draws
+  // with WebGL): then SDL shows the picture.
+  let picture = null;
+  let pictureContext = null;
+  function showPicture(bytes, width, height) {
+    if (!picture || picture.width !== width || picture.height !== height) {
+      pictureContext = canvas.getContext('2d', { alpha: false });
+      if (!pictureContext)
+        return false;
+      picture = new ImageData(width, height);
+    }
+    picture.data.set(bytes);
+    pictureContext.putImageData(picture, 0, 0);
+    return true;
+  }
+
   const args = query.has('args') ? query.get('args').split(' ').filter(function (a) { return a; }) : [];
   const env = query.getAll('env');
 
   window.Module = {
     canvas: canvas,
     arguments: args,
-    vornaPage: { showSetup: showSetup, ended: ended, keepUserFiles: keepUserFiles, offerDownload: offerDownload },
+    vornaPage: { showSetup: showSetup, ended: ended, keepUserFiles: keepUserFiles, offerDownload: offerDownload,
+                 showPicture: showPicture },
     vornaLog: [],
     print: function (text) { console.log(text); Module.vornaLog.push(text); },
     printErr: function (text) {
