@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(States, RasterGolden, ::testing::ValuesIn(Cases()), Cas
 // Every kernel set has one name, and GLIDE3X_SIMD takes exactly those.
 TEST(KernelSetNames, EverySetIsNamedOnceAndOnlyItsNameIsTaken)
 {
-    constexpr int kSets = static_cast<int>(KernelSet::Wasm) + 1;
+    constexpr int kSets = static_cast<int>(KernelSet::Avx512) + 1;
     bool named[kSets] = {};
     for (const KernelSetName& entry : kKernelSetNames) {
         KernelSet set = KernelSet::Scalar;

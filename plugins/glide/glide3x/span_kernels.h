@@ -65,7 +65,8 @@ struct SpanKernels {
 // states it lacks), then WebAssembly's.
 enum class KernelSet : uint8_t { Scalar, Sse2, Avx2, Avx512, Wasm };
 
-// The sets by the names GLIDE3X_SIMD takes, every set once.
+// The sets by the names GLIDE3X_SIMD takes, every set once; WebAssembly's
+// only in a build for it.
 struct KernelSetName {
     const char* name;
     KernelSet set;
@@ -75,7 +76,9 @@ inline constexpr KernelSetName kKernelSetNames[] = {
     {"sse2", KernelSet::Sse2},
     {"avx2", KernelSet::Avx2},
     {"avx512", KernelSet::Avx512},
+#if defined(__wasm__)
     {"wasm", KernelSet::Wasm},
+#endif
 };
 
 // The set a name stands for; false for a name that is none of them.
