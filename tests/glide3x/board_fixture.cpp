@@ -1,19 +1,28 @@
 #include "tests/glide3x/board_fixture.h"
 
+#include <cstddef>
 #include <cstdlib>
+
+GrContext_t OpenBoardInMemory()
+{
+    grSstSelect(0);
+    const GrContext_t context = grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
+                                             GR_ORIGIN_LOWER_LEFT, 2, 1);
+    if (context == 0)
+        return 0;
+    grVertexLayout(GR_PARAM_XY, offsetof(Vertex, x), GR_PARAM_ENABLE);
+    grVertexLayout(GR_PARAM_Q, offsetof(Vertex, q), GR_PARAM_ENABLE);
+    grVertexLayout(GR_PARAM_RGB, offsetof(Vertex, r), GR_PARAM_ENABLE);
+    grVertexLayout(GR_PARAM_A, offsetof(Vertex, a), GR_PARAM_ENABLE);
+    grVertexLayout(GR_PARAM_ST0, offsetof(Vertex, s), GR_PARAM_ENABLE);
+    return context;
+}
 
 void BoardTest::SetUp()
 {
     grGlideInit();
-    grSstSelect(0);
-    context = grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
-                           GR_ORIGIN_LOWER_LEFT, 2, 1);
+    context = OpenBoardInMemory();
     ASSERT_NE(context, 0u);
-    grVertexLayout(GR_PARAM_XY, 0, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_Q, 8, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_RGB, 12, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_A, 24, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_ST0, 28, GR_PARAM_ENABLE);
     grBufferClear(0, 0, 0xFFFF);
     UseIteratedColour();
 }

@@ -23,6 +23,10 @@ inline uint16_t Texel(int r5, int g5, int b5, bool opaque = true)
     return static_cast<uint16_t>((opaque ? 0x8000 : 0) | (r5 << 10) | (g5 << 5) | b5);
 }
 
+// Selects the board and opens it into memory at 640 x 480 (no window) with
+// the vertex layout of Vertex; 0 when it does not open.
+GrContext_t OpenBoardInMemory();
+
 class BoardTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 640;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plugins/glide/glide3x/glide.h"
+#include "tests/glide3x/board_fixture.h"
 #include "tests/support/run_vorna.h"
 #include "tools/glide_stream/call_stream_reader.h"
 
@@ -106,10 +107,6 @@ TEST_F(GlideStreamTest, TheGamesFramesReplayAsDrawnWithEveryKernelSetAndThreadCo
     }
 }
 
-struct Vertex {
-    float x, y, q, r, g, b, a, s, t;
-};
-
 // A small stream of every kind of record: a texture, fog, lines and
 // triangles over two frames.
 void RecordSmallScene(const std::string& path)
@@ -118,15 +115,8 @@ void RecordSmallScene(const std::string& path)
     unsetenv("GLIDE3X_RECORD_FRAMES");
     grGlideInit();
     unsetenv("GLIDE3X_RECORD");
-    grSstSelect(0);
-    const GrContext_t context = grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
-                                             GR_ORIGIN_LOWER_LEFT, 2, 1);
+    const GrContext_t context = OpenBoardInMemory();
     ASSERT_NE(context, 0u);
-    grVertexLayout(GR_PARAM_XY, 0, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_Q, 8, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_RGB, 12, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_A, 24, GR_PARAM_ENABLE);
-    grVertexLayout(GR_PARAM_ST0, 28, GR_PARAM_ENABLE);
     std::vector<uint16_t> texels(8 * 8);
     for (size_t i = 0; i < texels.size(); ++i)
         texels[i] = static_cast<uint16_t>(0x8000 | (i * 977));
