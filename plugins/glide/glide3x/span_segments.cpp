@@ -140,8 +140,11 @@ void SegmentCursors(const Pipeline& p, const SegmentEnds& e, int count, TexelPie
 
 void DivideEnds(SegmentEnds& e, int from, int to)
 {
-    for (int i = from; i < to; ++i)
-        DivideEnd(e, i);
+    for (int i = from; i < to; ++i) {
+        e.invQ[i] = InverseQ(e.Q[i]);
+        e.s[i] = e.S[i] * e.invQ[i];
+        e.t[i] = e.T[i] * e.invQ[i];
+    }
 }
 
 void ChooseEndLevels(const Pipeline& p, const TexGradients& g, SegmentEnds& e, int from, int to)

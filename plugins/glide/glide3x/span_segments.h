@@ -46,17 +46,20 @@ struct SegmentEnds {
     int32_t steps[kChunkSegments];             // of segment j: pixels from its start to its end point
 };
 
-// Chunks of at most this many segments are set up one end at a time: for
-// them the work of four lanes at a time costs more than it saves.
+// The last segments of a span, at most this many, are set up one end at a
+// time: for them the work of four lanes at a time costs more than it saves.
 constexpr int kFewSegments = 3;
 
-// invQ, s and t of end i from its S, T and Q.
-inline void DivideEnd(SegmentEnds& e, int i)
-{
-    e.invQ[i] = 1.0f / (e.Q[i] < kMinQ ? kMinQ : e.Q[i]);
-    e.s[i] = e.S[i] * e.invQ[i];
-    e.t[i] = e.T[i] * e.invQ[i];
-}
+// One segment end on its own, kept in registers: the fields of SegmentEnds.
+struct SegmentEnd {
+    float S, T, Q;
+    float invQ, s, t;
+    int level;
+    bool magnified;
+};
+
+// 1 / q, q raised to kMinQ where it is below.
+inline float InverseQ(float q) { return 1.0f / (q < kMinQ ? kMinQ : q); }
 
 // invQ, s and t of the ends [from, to) from their S, T and Q; the ends up
 // to the next multiple of four past them are worked on too (S, T, Q there

@@ -69,8 +69,15 @@ private:
     // The textured span from its colour cursor on: the perspective division
     // every 16 pixels, pieces of one level, runs of pieces to the kernels.
     void DrawTextured(const SpanRow& row, int x0, int x1, SpanCursor& colour);
-    void SetUpChunk(SegmentEnds& ends, int firstNew, int count, bool levelsMayDiffer, TexelPiece* pieces);
-    void SplitSegment(RunGatherer& runs, const SegmentEnds& ends, int segment);
+    // From x on while more than a few segments are left: chunks of segments
+    // from the end `start`, which becomes the end where they stop; returns
+    // that pixel.
+    int DrawChunks(RunGatherer& runs, SegmentEnd& start, int x, int x1, bool levelsMayDiffer);
+    void SetUpChunk(SegmentEnds& ends, int count, bool levelsMayDiffer, TexelPiece* pieces);
+    // The segments from x to the span's end, one at a time from `start`.
+    void DrawSegments(RunGatherer& runs, SegmentEnd start, int x, int x1, bool levelsMayDiffer);
+    SegmentEnd EndAt(float S, float T, float Q, bool levelsMayDiffer);
+    void SplitSegment(RunGatherer& runs, const SegmentEnd& start, const SegmentEnd& end, int n, int steps);
 
     const Triangle& tri;
     const Pipeline& p;
@@ -256,36 +263,85 @@ private:
     int pixels = 0;
 };
 
-// Inlined into Draw. The span goes in chunks of segments: S, T and Q are
-// stepped from segment end to segment end one after the other, as they
-// always were; the ends are then divided by q, their levels chosen and the
-// segments' texel cursors set up together. A segment whose ends differ in
-// level or filter is split where its pixels' own footprints change.
+// The end point of the segment of `pixels` pixels from x: the first pixel of
+// the next segment, or this segment's last pixel when it ends the span at x1.
+inline int SegmentSteps(int x, int pixels, int x1) { return x + pixels >= x1 ? pixels - 1 : pixels; }
+
+// Inlined into Draw. S, T and Q are stepped from segment end to segment end
+// one after the other, as they always were. A long span goes in chunks of
+// segments: their ends are divided by q, their levels chosen and the
+// segments' texel cursors set up together; its last few segments, and all of
+// a short span, go one end at a time. A segment whose ends differ in level or
+// filter is split where its pixels' own footprints change.
 __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const SpanRow& span, int x0, int x1,
                                                                     SpanCursor& colour)
 {
     RunGatherer runs(p, shade, span, x0, colour);
     const double yc = span.row + 0.5;
     const double xFirst = x0 + 0.5;
-    const TexGradients& gradients = levels.Gradients();
-    const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
     // Without mip mapping, and with one filter for both footprints, every
     // pixel samples level 0 the same way: no footprint is needed.
     const bool levelsMayDiffer = p.mipmap || p.bilinearMin != p.bilinearMag;
+    SegmentEnd start = EndAt(static_cast<float>(tri.Value(AttrS, xFirst, yc)),
+                             static_cast<float>(tri.Value(AttrT, xFirst, yc)),
+                             static_cast<float>(tri.Value(AttrQ, xFirst, yc)), levelsMayDiffer);
+    int x = x0;
+    if (x1 - x > kFewSegments * kSegment)
+        x = DrawChunks(runs, start, x, x1, levelsMayDiffer);
+    DrawSegments(runs, start, x, x1, levelsMayDiffer);
+}
+
+__attribute__((always_inline)) inline SegmentEnd TriangleSpans::EndAt(float S, float T, float Q, bool levelsMayDiffer)
+{
+    SegmentEnd e{S, T, Q, InverseQ(Q), 0.0f, 0.0f, 0, false};
+    e.s = S * e.invQ;
+    e.t = T * e.invQ;
+    if (levelsMayDiffer)
+        e.level = levels.Choose(e.s, e.t, e.invQ, e.magnified);
+    return e;
+}
+
+__attribute__((always_inline)) inline void TriangleSpans::DrawSegments(RunGatherer& runs, SegmentEnd start, int x,
+                                                                    int x1, bool levelsMayDiffer)
+{
+    const TexGradients& gradients = levels.Gradients();
+    const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
+    while (x < x1) {
+        const int n = std::min(kSegment, x1 - x);
+        const int steps = SegmentSteps(x, n, x1);
+        const float fs = static_cast<float>(steps);
+        const SegmentEnd end = EndAt(start.S + dS * fs, start.T + dT * fs, start.Q + dQ * fs, levelsMayDiffer);
+        if (end.level == start.level && end.magnified == start.magnified) {
+            TexelPiece piece{};
+            SetTexelCursor(p, p.texture.levels[start.level], start.s, start.t, end.s, end.t, kInverseSteps.of[steps],
+                           piece);
+            piece.n = n;
+            runs.Add(piece, start.level, start.magnified);
+        } else {
+            SplitSegment(runs, start, end, n, steps);
+        }
+        x += n;
+        start = end;
+    }
+}
+
+// Out of line, so that a short span's set-up stays in registers.
+__attribute__((noinline)) int TriangleSpans::DrawChunks(RunGatherer& runs, SegmentEnd& start, int x, int x1,
+                                                        bool levelsMayDiffer)
+{
+    const TexGradients& gradients = levels.Gradients();
+    const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
     SegmentEnds ends;
-    ends.S[0] = static_cast<float>(tri.Value(AttrS, xFirst, yc));
-    ends.T[0] = static_cast<float>(tri.Value(AttrT, xFirst, yc));
-    ends.Q[0] = static_cast<float>(tri.Value(AttrQ, xFirst, yc));
     TexelPiece pieces[kChunkSegments];
-    int firstNew = 0;  // the first end of the chunk not yet divided
-    float S = ends.S[0], T = ends.T[0], Q = ends.Q[0];
-    for (int x = x0; x < x1;) {
+    float S = start.S, T = start.T, Q = start.Q;
+    ends.S[0] = S, ends.T[0] = T, ends.Q[0] = Q;
+    ends.invQ[0] = start.invQ, ends.s[0] = start.s, ends.t[0] = start.t;
+    ends.level[0] = start.level, ends.magnified[0] = start.magnified ? 1 : 0;
+    while (x1 - x > kFewSegments * kSegment) {
         int count = 0;
         for (int at = x; count < kChunkSegments && at < x1; ++count) {
             const int n = std::min(kSegment, x1 - at);
-            // The end point is the first pixel of the next segment, or this
-            // segment's last pixel when it ends the span.
-            const int steps = at + n >= x1 ? n - 1 : n;
+            const int steps = SegmentSteps(at, n, x1);
             const float fs = static_cast<float>(steps);
             S += dS * fs, T += dT * fs, Q += dQ * fs;
             ends.S[count + 1] = S, ends.T[count + 1] = T, ends.Q[count + 1] = Q;
@@ -294,13 +350,17 @@ __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const Spa
             ends.steps[count] = steps;
             at += n;
         }
-        SetUpChunk(ends, firstNew, count, levelsMayDiffer, pieces);
+        SetUpChunk(ends, count, levelsMayDiffer, pieces);
         for (int j = 0; j < count; ++j) {
             if (ends.level[j] == ends.level[j + 1] && ends.magnified[j] == ends.magnified[j + 1]) {
                 pieces[j].n = ends.pixels[j];
                 runs.Add(pieces[j], ends.level[j], ends.magnified[j] != 0);
             } else {
-                SplitSegment(runs, ends, j);
+                const SegmentEnd from{ends.S[j], ends.T[j], ends.Q[j], ends.invQ[j], ends.s[j], ends.t[j], ends.level[j],
+                                      ends.magnified[j] != 0};
+                const SegmentEnd to{ends.S[j + 1], ends.T[j + 1], ends.Q[j + 1], ends.invQ[j + 1], ends.s[j + 1],
+                                    ends.t[j + 1], ends.level[j + 1], ends.magnified[j + 1] != 0};
+                SplitSegment(runs, from, to, ends.pixels[j], ends.steps[j]);
             }
             x += ends.pixels[j];
         }
@@ -308,67 +368,54 @@ __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const Spa
         ends.S[0] = ends.S[count], ends.T[0] = ends.T[count], ends.Q[0] = ends.Q[count];
         ends.invQ[0] = ends.invQ[count], ends.s[0] = ends.s[count], ends.t[0] = ends.t[count];
         ends.level[0] = ends.level[count], ends.magnified[0] = ends.magnified[count];
-        firstNew = 1;
     }
+    start = SegmentEnd{ends.S[0], ends.T[0], ends.Q[0], ends.invQ[0], ends.s[0], ends.t[0], ends.level[0],
+                       ends.magnified[0] != 0};
+    return x;
 }
 
-// The chunk's new ends divided and their levels chosen, and the segments'
-// texel cursors: a few segments one end at a time, more of them four at a
-// time.
-void TriangleSpans::SetUpChunk(SegmentEnds& ends, int firstNew, int count, bool levelsMayDiffer, TexelPiece* pieces)
+// The chunk's new ends (all but its first) divided by q and their levels
+// chosen, four at a time, and the segments' texel cursors.
+void TriangleSpans::SetUpChunk(SegmentEnds& ends, int count, bool levelsMayDiffer, TexelPiece* pieces)
 {
-    if (count <= kFewSegments) {
-        for (int i = firstNew; i <= count; ++i) {
-            DivideEnd(ends, i);
-            bool magnified = false;
-            ends.level[i] = levelsMayDiffer ? levels.Choose(ends.s[i], ends.t[i], ends.invQ[i], magnified) : 0;
-            ends.magnified[i] = magnified ? 1 : 0;
-        }
-        for (int j = 0; j < count; ++j)
-            SetTexelCursor(p, p.texture.levels[ends.level[j]], ends.s[j], ends.t[j], ends.s[j + 1], ends.t[j + 1],
-                           ends.invSteps[j], pieces[j]);
-        return;
-    }
     // The ends past the chunk's last one, worked on with it, are kept finite.
     for (int i = count + 2; i < count + 4; ++i)
         ends.S[i] = ends.T[i] = ends.Q[i] = 1.0f;
     for (int i = count; i < count + 4; ++i)
         ends.invSteps[i] = 1.0f;
-    DivideEnds(ends, firstNew, count + 1);
+    DivideEnds(ends, 1, count + 1);
     if (levelsMayDiffer) {
-        ChooseEndLevels(p, levels.Gradients(), ends, firstNew, count + 1);
+        ChooseEndLevels(p, levels.Gradients(), ends, 1, count + 1);
     } else {
-        std::fill(ends.level + firstNew, ends.level + count + 4, 0);
-        std::fill(ends.magnified + firstNew, ends.magnified + count + 4, 0);
+        std::fill(ends.level + 1, ends.level + count + 4, 0);
+        std::fill(ends.magnified + 1, ends.magnified + count + 4, 0);
     }
     SegmentCursors(p, ends, count, pieces);
 }
 
-// The footprint crosses a level inside segment j: pieces of one level (and
-// filter) from where each pixel's own footprint changes, each starting at a
-// pixel whose s, t are exact and stepping toward the segment's end point.
-void TriangleSpans::SplitSegment(RunGatherer& runs, const SegmentEnds& ends, int j)
+// The footprint crosses a level inside the segment of n pixels from `start`
+// to `end` (steps pixels on): pieces of one level (and filter) from where
+// each pixel's own footprint changes, each starting at a pixel whose s, t are
+// exact and stepping toward the segment's end point.
+void TriangleSpans::SplitSegment(RunGatherer& runs, const SegmentEnd& start, const SegmentEnd& end, int n, int steps)
 {
     const TexGradients& gradients = levels.Gradients();
     const float dS = gradients.sdx, dT = gradients.tdx, dQ = gradients.qdx;
-    const float S = ends.S[j], T = ends.T[j], Q = ends.Q[j];
-    const float s1 = ends.s[j + 1], t1 = ends.t[j + 1];
-    const int n = ends.pixels[j];
-    const int steps = ends.steps[j];
-    bool magnified = ends.magnified[j] != 0;
-    int level = ends.level[j];
-    float pieceS = ends.s[j], pieceT = ends.t[j];
+    const float S = start.S, T = start.T, Q = start.Q;
+    bool magnified = start.magnified;
+    int level = start.level;
+    float pieceS = start.s, pieceT = start.t;
     int pieceStart = 0;
     auto addPiece = [&](int pieceEnd) {
         TexelPiece piece{};
-        SetTexelCursor(p, p.texture.levels[level], pieceS, pieceT, s1, t1, kInverseSteps.of[steps - pieceStart],
-                       piece);
+        SetTexelCursor(p, p.texture.levels[level], pieceS, pieceT, end.s, end.t,
+                       kInverseSteps.of[steps - pieceStart], piece);
         piece.n = pieceEnd - pieceStart;
         runs.Add(piece, level, magnified);
     };
     for (int i = 1; i < n; ++i) {
         const float fi = static_cast<float>(i);
-        const float invQi = 1.0f / std::max(Q + dQ * fi, kMinQ);
+        const float invQi = InverseQ(Q + dQ * fi);
         const float si = (S + dS * fi) * invQi, ti = (T + dT * fi) * invQi;
         bool magnifiedHere = false;
         const int levelHere = levels.Choose(si, ti, invQi, magnifiedHere);
