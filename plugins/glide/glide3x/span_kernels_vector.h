@@ -344,7 +344,7 @@ inline int32_t Advanced(int32_t value, int32_t perPixel, int pixels)
 
 // The colour lanes of a group whose first pixel is `done` pixels into the run.
 template <class V>
-void ColourLanes(const SpanCursor& c, int done, Lanes<V>& v)
+__attribute__((always_inline)) inline void ColourLanes(const SpanCursor& c, int done, Lanes<V>& v)
 {
     v.r = Stepped<V>(Advanced(c.r, c.dr, done), c.dr);
     v.g = Stepped<V>(Advanced(c.g, c.dg, done), c.dg);

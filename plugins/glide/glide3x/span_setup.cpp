@@ -293,12 +293,11 @@ __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const Spa
 
 __attribute__((always_inline)) inline SegmentEnd TriangleSpans::EndAt(float S, float T, float Q, bool levelsMayDiffer)
 {
-    SegmentEnd e{S, T, Q, InverseQ(Q), 0.0f, 0.0f, 0, false};
-    e.s = S * e.invQ;
-    e.t = T * e.invQ;
-    if (levelsMayDiffer)
-        e.level = levels.Choose(e.s, e.t, e.invQ, e.magnified);
-    return e;
+    const float invQ = InverseQ(Q);
+    const float s = S * invQ, t = T * invQ;
+    bool magnified = false;
+    const int level = levelsMayDiffer ? levels.Choose(s, t, invQ, magnified) : 0;
+    return SegmentEnd{S, T, Q, invQ, s, t, level, magnified};
 }
 
 __attribute__((always_inline)) inline void TriangleSpans::DrawSegments(RunGatherer& runs, SegmentEnd start, int x,
