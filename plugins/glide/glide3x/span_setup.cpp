@@ -285,10 +285,15 @@ __attribute__((always_inline)) inline void TriangleSpans::DrawTextured(const Spa
     SegmentEnd start = EndAt(static_cast<float>(tri.Value(AttrS, xFirst, yc)),
                              static_cast<float>(tri.Value(AttrT, xFirst, yc)),
                              static_cast<float>(tri.Value(AttrQ, xFirst, yc)), levelsMayDiffer);
-    int x = x0;
-    if (x1 - x > kFewSegments * kSegment)
-        x = DrawChunks(runs, start, x, x1, levelsMayDiffer);
-    DrawSegments(runs, start, x, x1, levelsMayDiffer);
+    if (x1 - x0 > kFewSegments * kSegment) {
+        // A copy goes to the chunks, so that the address of `start` is never
+        // taken and a short span keeps it in registers.
+        SegmentEnd chunksEnd = start;
+        const int x = DrawChunks(runs, chunksEnd, x0, x1, levelsMayDiffer);
+        DrawSegments(runs, chunksEnd, x, x1, levelsMayDiffer);
+    } else {
+        DrawSegments(runs, start, x0, x1, levelsMayDiffer);
+    }
 }
 
 __attribute__((always_inline)) inline SegmentEnd TriangleSpans::EndAt(float S, float T, float Q, bool levelsMayDiffer)
