@@ -58,6 +58,18 @@ struct SegmentEnd {
     bool magnified;
 };
 
+// End i of a chunk as a value, and back.
+inline SegmentEnd EndOf(const SegmentEnds& e, int i)
+{
+    return {e.S[i], e.T[i], e.Q[i], e.invQ[i], e.s[i], e.t[i], e.level[i], e.magnified[i] != 0};
+}
+inline void PutEnd(SegmentEnds& e, int i, const SegmentEnd& end)
+{
+    e.S[i] = end.S, e.T[i] = end.T, e.Q[i] = end.Q;
+    e.invQ[i] = end.invQ, e.s[i] = end.s, e.t[i] = end.t;
+    e.level[i] = end.level, e.magnified[i] = end.magnified ? 1 : 0;
+}
+
 // 1 / q, q raised to kMinQ where it is below.
 inline float InverseQ(float q) { return 1.0f / (q < kMinQ ? kMinQ : q); }
 

@@ -338,9 +338,7 @@ __attribute__((noinline)) int TriangleSpans::DrawChunks(RunGatherer& runs, Segme
     SegmentEnds ends;
     TexelPiece pieces[kChunkSegments];
     float S = start.S, T = start.T, Q = start.Q;
-    ends.S[0] = S, ends.T[0] = T, ends.Q[0] = Q;
-    ends.invQ[0] = start.invQ, ends.s[0] = start.s, ends.t[0] = start.t;
-    ends.level[0] = start.level, ends.magnified[0] = start.magnified ? 1 : 0;
+    PutEnd(ends, 0, start);
     while (x1 - x > kFewSegments * kSegment) {
         int count = 0;
         for (int at = x; count < kChunkSegments && at < x1; ++count) {
@@ -360,21 +358,14 @@ __attribute__((noinline)) int TriangleSpans::DrawChunks(RunGatherer& runs, Segme
                 pieces[j].n = ends.pixels[j];
                 runs.Add(pieces[j], ends.level[j], ends.magnified[j] != 0);
             } else {
-                const SegmentEnd from{ends.S[j], ends.T[j], ends.Q[j], ends.invQ[j], ends.s[j], ends.t[j], ends.level[j],
-                                      ends.magnified[j] != 0};
-                const SegmentEnd to{ends.S[j + 1], ends.T[j + 1], ends.Q[j + 1], ends.invQ[j + 1], ends.s[j + 1],
-                                    ends.t[j + 1], ends.level[j + 1], ends.magnified[j + 1] != 0};
-                SplitSegment(runs, from, to, ends.pixels[j], ends.steps[j]);
+                SplitSegment(runs, EndOf(ends, j), EndOf(ends, j + 1), ends.pixels[j], ends.steps[j]);
             }
             x += ends.pixels[j];
         }
         // The chunk's last end starts the next chunk.
-        ends.S[0] = ends.S[count], ends.T[0] = ends.T[count], ends.Q[0] = ends.Q[count];
-        ends.invQ[0] = ends.invQ[count], ends.s[0] = ends.s[count], ends.t[0] = ends.t[count];
-        ends.level[0] = ends.level[count], ends.magnified[0] = ends.magnified[count];
+        PutEnd(ends, 0, EndOf(ends, count));
     }
-    start = SegmentEnd{ends.S[0], ends.T[0], ends.Q[0], ends.invQ[0], ends.s[0], ends.t[0], ends.level[0],
-                       ends.magnified[0] != 0};
+    start = EndOf(ends, 0);
     return x;
 }
 
